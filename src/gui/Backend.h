@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/Peers.h"
+#include "gui/PlatformRequests.h"
+
+namespace gui {
+
+// Everything platform-specific that the library needs, made by the one backend linked in.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual std::unique_ptr<FormPeer> CreateForm(FormEvents& events) = 0;
+  virtual std::unique_ptr<TimerPeer> CreateTimer(TimerEvents& events) = 0;
+  virtual std::unique_ptr<PopupMenuPeer> CreatePopupMenu(FormPeer& owner, MenuEvents& events) = 0;
+
+  virtual void SetTitle(const std::string& title) = 0;
+  // Runs the message loop until Terminate.
+  virtual void Run() = 0;
+  virtual void Terminate() = 0;
+  virtual void ShowMessage(const std::string& title, const std::string& message) = 0;
+
+  // A resource of the executable, matched by type and name without regard to case; throws
+  // Exception when it is missing.
+  [[nodiscard]] virtual std::vector<std::byte> LoadResource(const std::string& type,
+                                                            const std::string& name) = 0;
+  [[nodiscard]] virtual HINSTANCE ModuleInstance() const = 0;
+  virtual bool PlaySound(const SoundRequest& request) = 0;
+  virtual bool FlashWindow(const FlashRequest& request) = 0;
+};
+
+// Made by the backend compiled into this executable.
+std::unique_ptr<Backend> CreatePlatformBackend();
+
+}  // namespace gui

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gui/Component.h"
+#include "gui/Font.h"
+#include "gui/FormDescription.h"
+#include "gui/Peers.h"
+
+namespace gui {
+
+class TApplication;
+class TPopupMenu;
+
+// A top-level window built from the form description that the executable carries under the
+// upper-cased class name.
+class TForm : public TComponent, private FormEvents {
+ public:
+  explicit TForm(TApplication& application);
+  ~TForm() override;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+  TForm(TForm&&) = delete;
+  TForm& operator=(TForm&&) = delete;
+
+  // Reads the description, creates and binds the components, runs OnCreate and shows the
+  // window if it is visible.
+  void Load();
+  void LoadFrom(const DescribedObject& description, const std::string& sourceName);
+
+  void ApplyProperty(const FormDescriptionProperty& property) override;
+
+  [[nodiscard]] const std::string& Caption() const { return caption; }
+  void SetCaption(const std::string& text);
+  [[nodiscard]] TSize ClientSize() const { return clientSize; }
+  void SetClientSize(TSize size);
+  [[nodiscard]] TColor Color() const { return color; }
+  void SetColor(TColor value);
+  [[nodiscard]] TFormBorderStyle BorderStyle() const { return borderStyle; }
+  void SetBorderStyle(TFormBorderStyle style);
+  [[nodiscard]] TFormStyle FormStyle() const { return formStyle; }
+  void SetFormStyle(TFormStyle style);
+  [[nodiscard]] TWindowState WindowState() const;
+  [[nodiscard]] bool TransparentColor() const { return transparentColor; }
+  void SetTransparentColor(bool enabled);
+  [[nodiscard]] TColor TransparentColorValue() const { return transparentColorValue; }
+  void SetTransparentColorValue(TColor key);
+  [[nodiscard]] bool Visible() const { return visible; }
+  void SetVisible(bool value);
+  [[nodiscard]] TPosition Position() const { return position; }
+  [[nodiscard]] int PixelsPerInch() const { return pixelsPerInch; }
+  [[nodiscard]] int TextHeight() const { return textHeight; }
+  [[nodiscard]] TPoint DesignPosition() const { return designPosition; }
+  [[nodiscard]] const std::string& Hint() const { return hint; }
+  [[nodiscard]] bool ShowHint() const { return showHint; }
+  [[nodiscard]] TPopupMenu* PopupMenu() const { return popupMenu; }
+
+  TFont Font;
+
+  [[nodiscard]] HWND Handle() const;
+  void Refresh();
+  void Close();
+
+  [[nodiscard]] FormPeer& Peer() const { return *peer; }
+  [[nodiscard]] TApplication& Application() const { return application; }
+
+  TNotifyEvent OnCreate;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+ protected:
+  // The derived form names its handlers and its declared components here.
+  [[nodiscard]] virtual std::optional<EventHandler> FindHandler(const std::string& name) = 0;
+  virtual bool BindComponent(TComponent& component) = 0;
+  // Called after every declared component has been bound, before OnCreate.
+  virtual void Loaded() {}
+
+ private:
+  void KeyDown(Word key, TShiftState shift) override;
+  void KeyUp(Word key, TShiftState shift) override;
+  void KeyPress(char key) override;
+  void ContextPopup(TPoint screen) override;
+  void Closed() override;
+
+  void CreateChildren(const DescribedObject& description, TComponent* parentMenu,
+                      const std::string& sourceName, const HandlerLookup& handlers);
+
+  TApplication& application;
+  std::unique_ptr<FormPeer> peer;
+  std::string caption;
+  TSize clientSize{};
+  TColor color = clBtnFace;
+  TFormBorderStyle borderStyle = TFormBorderStyle::bsSizeable;
+  TFormStyle formStyle = TFormStyle::fsNormal;
+  bool transparentColor = false;
+  TColor transparentColorValue = clBlack;
+  bool visible = false;
+  TPosition position = TPosition::poDefaultPosOnly;
+  int pixelsPerInch = TFont::DesignPixelsPerInch;
+  int textHeight = 0;
+  TPoint designPosition{};
+  std::string hint;
+  bool showHint = false;
+  TPopupMenu* popupMenu = nullptr;
+  std::string pendingPopupMenu;
+  int pendingPopupMenuLine = 0;
+};
+
+}  // namespace gui

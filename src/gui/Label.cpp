@@ -1,0 +1,123 @@
+#include "gui/Label.h"
+
+#include "gui/Form.h"
+#include "gui/FormDescription.h"
+
+namespace gui {
+
+TLabel::TLabel(TForm& owner) : TComponent(&owner), form(owner), peer(owner.Peer().CreateLabel(*this)) {
+  Font.OnChange = [this] { peer->SetFont(Font.Spec()); };
+  peer->SetFont(Font.Spec());
+  PushColor();
+}
+
+TLabel::~TLabel() = default;
+
+void TLabel::ApplyProperty(const FormDescriptionProperty& property) {
+  const std::string& name = property.Name;
+  if (name == "Caption") {
+    SetCaption(property.AsString());
+  } else if (name == "Left") {
+    SetPosition({property.AsInt(), position.Y});
+  } else if (name == "Top") {
+    SetPosition({position.X, property.AsInt()});
+  } else if (name == "Width") {
+    designSize.Width = property.AsInt();
+  } else if (name == "Height") {
+    designSize.Height = property.AsInt();
+  } else if (name == "AutoSize") {
+    autoSize = property.AsBool();
+    if (!autoSize) property.Fail("labels here always take the size of their text");
+  } else if (name == "AlignWithMargins") {
+    alignWithMargins = property.AsBool();
+  } else if (name == "Color") {
+    SetColor(property.AsColor());
+  } else if (name == "ParentColor") {
+    parentColor = property.AsBool();
+    PushColor();
+  } else if (name == "Font.Name") {
+    Font.SetName(property.AsString());
+  } else if (name == "Font.Height") {
+    Font.SetHeight(property.AsInt());
+  } else if (name == "Font.Color") {
+    Font.SetColor(property.AsColor());
+  } else if (name == "Font.Charset") {
+    (void)property.AsChoice({"DEFAULT_CHARSET", "ANSI_CHARSET"});
+  } else if (name == "Font.Style") {
+    if (!property.AsSet().empty()) property.Fail("only plain fonts are supported");
+  } else if (name == "ParentFont") {
+    parentFont = property.AsBool();
+    if (parentFont) {
+      Font.SetName(form.Font.Name());
+      Font.SetHeight(form.Font.Height());
+      Font.SetColor(form.Font.Color());
+    }
+  } else if (name == "Hint") {
+    SetHint(property.AsString());
+  } else if (name == "ShowHint") {
+    SetShowHint(property.AsBool());
+  } else if (name == "ParentShowHint") {
+    parentShowHint = property.AsBool();
+  } else if (name == "OnClick") {
+    OnClick = property.AsNotifyEvent();
+  } else if (name == "OnDblClick") {
+    OnDblClick = property.AsNotifyEvent();
+  } else {
+    TComponent::ApplyProperty(property);
+  }
+}
+
+void TLabel::SetCaption(const std::string& text) {
+  if (caption == text) return;
+  caption = text;
+  peer->SetText(caption);
+}
+
+TColor TLabel::Color() const { return parentColor ? form.Color() : color; }
+
+void TLabel::SetColor(TColor value) {
+  color = value;
+  parentColor = false;
+  PushColor();
+}
+
+void TLabel::ParentColorChanged() {
+  if (parentColor) PushColor();
+}
+
+void TLabel::PushColor() { peer->SetColor(Color(), parentColor); }
+
+void TLabel::SetHint(const std::string& text) {
+  hint = text;
+  peer->SetHint(hint, showHint);
+}
+
+void TLabel::SetShowHint(bool value) {
+  showHint = value;
+  parentShowHint = false;
+  peer->SetHint(hint, showHint);
+}
+
+void TLabel::SetPosition(TPoint topLeft) {
+  position = topLeft;
+  peer->SetPosition(topLeft);
+}
+
+TSize TLabel::Size() const { return peer->Size(); }
+
+void TLabel::MouseDown(TMouseButton button, bool doublePress) {
+  if (button != TMouseButton::mbLeft || !doublePress) return;
+  swallowNextRelease = true;
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TLabel::MouseUp(TMouseButton button) {
+  if (button != TMouseButton::mbLeft) return;
+  if (swallowNextRelease) {
+    swallowNextRelease = false;
+    return;
+  }
+  if (OnClick) OnClick(this);
+}
+
+}  // namespace gui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gui/Component.h"
+#include "gui/Font.h"
+#include "gui/Peers.h"
+
+namespace gui {
+
+class TForm;
+
+// Text drawn on its form, sized to the text. A double click gives one click on the first
+// release, then one double click, and nothing for the second release.
+class TLabel : public TComponent, private ControlEvents {
+ public:
+  explicit TLabel(TForm& owner);
+  ~TLabel() override;
+  TLabel(const TLabel&) = delete;
+  TLabel& operator=(const TLabel&) = delete;
+  TLabel(TLabel&&) = delete;
+  TLabel& operator=(TLabel&&) = delete;
+
+  [[nodiscard]] const char* ClassName() const override { return "TLabel"; }
+  void ApplyProperty(const FormDescriptionProperty& property) override;
+
+  [[nodiscard]] const std::string& Caption() const { return caption; }
+  void SetCaption(const std::string& text);
+  // The label's own colour, or the form's while ParentColor is on.
+  [[nodiscard]] TColor Color() const;
+  void SetColor(TColor value);
+  [[nodiscard]] bool ParentColor() const { return parentColor; }
+  [[nodiscard]] const std::string& Hint() const { return hint; }
+  void SetHint(const std::string& text);
+  [[nodiscard]] bool ShowHint() const { return showHint; }
+  void SetShowHint(bool value);
+  [[nodiscard]] TPoint Position() const { return position; }
+  void SetPosition(TPoint topLeft);
+  [[nodiscard]] TSize DesignSize() const { return designSize; }
+  [[nodiscard]] TSize Size() const;
+  [[nodiscard]] bool AutoSize() const { return autoSize; }
+  [[nodiscard]] bool AlignWithMargins() const { return alignWithMargins; }
+  [[nodiscard]] bool ParentFont() const { return parentFont; }
+  [[nodiscard]] bool ParentShowHint() const { return parentShowHint; }
+
+  TFont Font;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+
+  // Called by the form when its colour changes.
+  void ParentColorChanged();
+
+ private:
+  void MouseDown(TMouseButton button, bool doublePress) override;
+  void MouseUp(TMouseButton button) override;
+  void PushColor();
+
+  TForm& form;
+  std::unique_ptr<LabelPeer> peer;
+  std::string caption;
+  TColor color = clBtnFace;
+  bool parentColor = true;
+  std::string hint;
+  bool showHint = false;
+  bool parentShowHint = true;
+  bool parentFont = true;
+  bool autoSize = true;
+  bool alignWithMargins = false;
+  TPoint position{};
+  TSize designSize{};
+  bool swallowNextRelease = false;
+};
+
+}  // namespace gui

@@ -1,0 +1,49 @@
+#include "gui/Menus.h"
+
+#include "gui/Application.h"
+#include "gui/Form.h"
+#include "gui/FormDescription.h"
+
+namespace gui {
+
+void TMenuItem::ApplyProperty(const FormDescriptionProperty& property) {
+  const std::string& name = property.Name;
+  if (name == "Caption") {
+    Caption = property.AsString();
+  } else if (name == "Checked") {
+    Checked = property.AsBool();
+  } else if (name == "AutoCheck") {
+    AutoCheck = property.AsBool();
+  } else if (name == "Enabled") {
+    Enabled = property.AsBool();
+  } else if (name == "OnClick") {
+    OnClick = property.AsNotifyEvent();
+  } else {
+    TComponent::ApplyProperty(property);
+  }
+}
+
+void TMenuItem::Click() {
+  if (!Enabled) return;
+  if (AutoCheck) Checked = !Checked;
+  if (OnClick) OnClick(this);
+}
+
+TPopupMenu::TPopupMenu(TForm& owner)
+    : TComponent(&owner), peer(owner.Application().Platform().CreatePopupMenu(owner.Peer(), *this)) {}
+
+TPopupMenu::~TPopupMenu() = default;
+
+void TPopupMenu::Popup(TPoint screen) {
+  std::vector<MenuItemView> views;
+  views.reserve(items.size());
+  for (const TMenuItem* item : items) views.push_back({item->Caption, item->Checked, item->Enabled});
+  peer->Popup(screen, views);
+}
+
+void TPopupMenu::ItemChosen(std::size_t index) {
+  if (index < items.size()) items[index]->Click();
+}
+
+}  // namespace gui
+

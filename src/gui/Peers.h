@@ -1,0 +1,114 @@
+#pragma once
+
+// The small interface between the portable components and one platform backend. Units are
+// the form's design pixels (96 per inch); the backend scales them to the screen. Keys are
+// virtual-key codes; colours are TColor values.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/Types.h"
+
+namespace gui {
+
+struct FontSpec {
+  std::string Name;
+  int Height = 0;  // pixels; negative means the height of the characters without leading
+  TColor Color = clWindowText;
+  bool operator==(const FontSpec&) const = default;
+};
+
+// What a form's window reports to its component.
+class FormEvents {
+ public:
+  virtual void KeyDown(Word key, TShiftState shift) = 0;
+  virtual void KeyUp(Word key, TShiftState shift) = 0;
+  virtual void KeyPress(char key) = 0;
+  virtual void ContextPopup(TPoint screen) = 0;
+  virtual void Closed() = 0;
+
+ protected:
+  ~FormEvents() = default;
+};
+
+// What a control reports; a double-press is the second press of a double click.
+class ControlEvents {
+ public:
+  virtual void MouseDown(TMouseButton button, bool doublePress) = 0;
+  virtual void MouseUp(TMouseButton button) = 0;
+
+ protected:
+  ~ControlEvents() = default;
+};
+
+class LabelPeer {
+ public:
+  virtual ~LabelPeer() = default;
+  virtual void SetText(const std::string& text) = 0;
+  virtual void SetFont(const FontSpec& font) = 0;
+  // parentColor: paint with the form's colour rather than own.
+  virtual void SetColor(TColor color, bool parentColor) = 0;
+  virtual void SetPosition(TPoint topLeft) = 0;
+  virtual void SetHint(const std::string& hint, bool showHint) = 0;
+  [[nodiscard]] virtual TSize Size() const = 0;
+};
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  virtual std::unique_ptr<LabelPeer> CreateLabel(ControlEvents& events) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetClientSize(TSize size) = 0;
+  virtual void SetColor(TColor color) = 0;
+  virtual void SetBorderStyle(TFormBorderStyle style) = 0;
+  virtual void SetFormStyle(TFormStyle style) = 0;
+  virtual void SetTransparentColor(bool enabled, TColor key) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void Repaint() = 0;
+  [[nodiscard]] virtual TWindowState WindowState() const = 0;
+  [[nodiscard]] virtual HWND Handle() const = 0;
+};
+
+class TimerEvents {
+ public:
+  virtual void Wake() = 0;
+
+ protected:
+  ~TimerEvents() = default;
+};
+
+// One pending wake-up at an absolute time of a clock that keeps counting while the machine
+// sleeps. A deadline already passed wakes at once, through the message loop.
+class TimerPeer {
+ public:
+  virtual ~TimerPeer() = default;
+  [[nodiscard]] virtual std::int64_t NowMs() const = 0;
+  virtual void WakeAt(std::int64_t deadlineMs) = 0;
+  virtual void Cancel() = 0;
+};
+
+struct MenuItemView {
+  std::string Caption;
+  bool Checked = false;
+  bool Enabled = true;
+  bool operator==(const MenuItemView&) const = default;
+};
+
+class MenuEvents {
+ public:
+  virtual void ItemChosen(std::size_t index) = 0;
+
+ protected:
+  ~MenuEvents() = default;
+};
+
+class PopupMenuPeer {
+ public:
+  virtual ~PopupMenuPeer() = default;
+  // Shows the menu and returns; a chosen item comes back through MenuEvents.
+  virtual void Popup(TPoint screen, const std::vector<MenuItemView>& items) = 0;
+};
+
+}  // namespace gui

@@ -1,0 +1,135 @@
+#include "gui/qt/QtBackend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QUrl>
+#include <cstdlib>
+#include <cstring>
+
+#include "gui/Exception.h"
+#include "gui/qt/QtForm.h"
+#include "gui/qt/QtMenu.h"
+#include "gui/qt/QtTimer.h"
+#include "gui/qt/X11State.h"
+
+namespace gui {
+
+std::unique_ptr<Backend> CreatePlatformBackend() { return std::make_unique<qt::QtBackend>(); }
+
+namespace qt {
+namespace {
+
+// The program takes no command line; Qt gets only a program name.
+int argumentCount = 1;
+char programName[] = "murvik";
+char* arguments[] = {programName, nullptr};
+
+// Stands for this executable where the program passes its module to the platform.
+const char moduleMarker = 0;
+
+bool DisplayAvailable() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0' && std::string(platform).rfind("xcb", 0) != 0) {
+    return true;  // offscreen, wayland, ...: Qt reports its own trouble
+  }
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Resource files live under ":/<TYPE>/<NAME>"; names match without regard to case.
+QString FindResourcePath(const std::string& type, const std::string& name) {
+  const QString wantedType = QString::fromStdString(type);
+  const QString wantedName = QString::fromStdString(name);
+  for (const QString& typeDir : QDir(":/").entryList(QDir::Dirs)) {
+    if (typeDir.compare(wantedType, Qt::CaseInsensitive) != 0) continue;
+    for (const QString& entry : QDir(":/" + typeDir).entryList(QDir::Files)) {
+      if (entry.compare(wantedName, Qt::CaseInsensitive) == 0) return ":/" + typeDir + "/" + entry;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+QtBackend::QtBackend() {
+  if (!DisplayAvailable()) {
+    throw Exception("no display: DISPLAY is not set, so there is no screen to show the clock on");
+  }
+  application = std::make_unique<QApplication>(argumentCount, arguments);
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtBackend::~QtBackend() {
+  sound.reset();
+}
+
+std::unique_ptr<FormPeer> QtBackend::CreateForm(FormEvents& events) {
+  return std::make_unique<QtFormPeer>(events);
+}
+
+std::unique_ptr<TimerPeer> QtBackend::CreateTimer(TimerEvents& events) {
+  return std::make_unique<QtTimerPeer>(events);
+}
+
+std::unique_ptr<PopupMenuPeer> QtBackend::CreatePopupMenu(FormPeer& owner, MenuEvents& events) {
+  return std::make_unique<QtPopupMenuPeer>(static_cast<QtFormPeer&>(owner).Widget(), events);
+}
+
+void QtBackend::SetTitle(const std::string& title) {
+  QApplication::setApplicationName(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+void QtBackend::Run() { QApplication::exec(); }
+
+void QtBackend::Terminate() { QApplication::quit(); }
+
+void QtBackend::ShowMessage(const std::string& title, const std::string& message) {
+  QMessageBox box(QMessageBox::Critical,
+                  QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())),
+                  QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+std::vector<std::byte> QtBackend::LoadResource(const std::string& type, const std::string& name) {
+  const QString path = FindResourcePath(type, name);
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    throw Exception("resource " + name + " of type " + type + " is missing from the program");
+  }
+  const QByteArray bytes = file.readAll();
+  std::vector<std::byte> result(static_cast<std::size_t>(bytes.size()));
+  std::memcpy(result.data(), bytes.constData(), result.size());
+  return result;
+}
+
+HINSTANCE QtBackend::ModuleInstance() const {
+  return const_cast<char*>(&moduleMarker);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+}
+
+bool QtBackend::PlaySound(const SoundRequest& request) {
+  const bool fromResource = (request.Flags & SND_RESOURCE) == SND_RESOURCE;
+  if (!fromResource || request.Name == nullptr || request.Module != ModuleInstance()) return false;
+  const QString path = FindResourcePath("WAVE", request.Name);
+  if (path.isEmpty()) return false;
+  // One effect, made when first needed, so an idle clock keeps no audio stream open.
+  if (!sound) sound = std::make_unique<QSoundEffect>();
+  sound->stop();
+  sound->setSource(QUrl("qrc" + path));
+  sound->setLoopCount(1);
+  sound->play();
+  return true;
+}
+
+bool QtBackend::FlashWindow(const FlashRequest& request) {
+  auto* window = static_cast<QWidget*>(request.Window);
+  if (window == nullptr) return false;
+  // Flags 0 stops; anything else asks for attention until it is stopped.
+  SetNetWmState(*window, "_NET_WM_STATE_DEMANDS_ATTENTION", request.Flags != FLASHW_STOP);
+  return true;
+}
+
+}  // namespace qt
+}  // namespace gui

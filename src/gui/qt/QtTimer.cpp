@@ -1,0 +1,54 @@
+#include "gui/qt/QtTimer.h"
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "gui/Exception.h"
+
+namespace gui::qt {
+
+QtTimerPeer::QtTimerPeer(TimerEvents& timerEvents)
+    : events(timerEvents), descriptor(timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC)) {
+  if (descriptor < 0) {
+    throw Exception(std::string("cannot create a timer: ") + std::strerror(errno));
+  }
+  notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+  QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { Expired(); });
+}
+
+QtTimerPeer::~QtTimerPeer() {
+  notifier.reset();
+  ::close(descriptor);
+}
+
+std::int64_t QtTimerPeer::NowMs() const {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+void QtTimerPeer::WakeAt(std::int64_t deadlineMs) {
+  itimerspec spec{};
+  spec.it_value.tv_sec = static_cast<time_t>(deadlineMs / 1000);
+  spec.it_value.tv_nsec = static_cast<long>((deadlineMs % 1000) * 1'000'000);
+  if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+  timerfd_settime(descriptor, TFD_TIMER_ABSTIME, &spec, nullptr);
+}
+
+void QtTimerPeer::Cancel() {
+  const itimerspec disarmed{};
+  timerfd_settime(descriptor, 0, &disarmed, nullptr);
+}
+
+void QtTimerPeer::Expired() {
+  std::uint64_t expirations = 0;
+  if (::read(descriptor, &expirations, sizeof expirations) != sizeof expirations) return;
+  events.Wake();
+}
+
+}  // namespace gui::qt
