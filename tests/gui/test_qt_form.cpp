@@ -1,0 +1,158 @@
+// The real form on the Qt backend, in-process: what loading the description gives, and what
+// real Qt input events turn into.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include "Unit1.h"
+#include "countdown/Countdown.h"
+#include "gui/Application.h"
+#include "gui/Backend.h"
+#include "gui/qt/QtKeys.h"
+
+namespace {
+
+class QtForm : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    application = std::make_unique<gui::TApplication>(gui::CreatePlatformBackend()).release();
+    application->SetTitle("Murvik");
+    application->CreateForm(Form1);
+  }
+  static void TearDownTestSuite() {
+    delete application;  // NOLINT: the suite owns the one application
+    application = nullptr;
+  }
+
+  static QWidget& Window() { return *static_cast<QWidget*>(Form1->Handle()); }
+  static QLabel& Digits() { return *Window().findChild<QLabel*>(); }
+  static QColor DigitColor() { return Digits().palette().color(QPalette::WindowText); }
+
+  static QMenu* OpenMenuAt(QWidget& target, QPoint where) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, where, target.mapToGlobal(where));
+    QApplication::sendEvent(&target, &event);
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+
+  static inline gui::TApplication* application = nullptr;
+};
+
+TEST_F(QtForm, LoadsTheWindowAsDescribed) {
+  EXPECT_EQ(Window().windowTitle(), "Murvik");
+  EXPECT_EQ(Window().size(), QSize(698, 335));
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_EQ(Digits().text(), " 0:00");
+  EXPECT_EQ(Digits().pos(), QPoint(8, 8));
+  EXPECT_EQ(Digits().font().pixelSize(), 265);
+  EXPECT_EQ(Digits().size(), Digits().sizeHint());  // sized to its text
+  EXPECT_EQ(Window().palette().color(QPalette::Window), QGuiApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(DigitColor(), QGuiApplication::palette().color(QPalette::WindowText));
+  EXPECT_EQ(Digits().toolTip(),
+            "PgUp or PgDn\ngebruik +/- toetsen\nKlik\nof Dubbel Klik\nof Rechter muisknop");
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_EQ(Form1->Timer1->Interval(), 60000U);
+}
+
+TEST_F(QtForm, TheSameMenuOpensOverTheDigitsAndOverTheEmptyWindow) {
+  for (QWidget* target : {static_cast<QWidget*>(&Digits()), &Window()}) {
+    QMenu* menu = OpenMenuAt(*target, target == &Window() ? QPoint(600, 320) : QPoint(20, 20));
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction* action : menu->actions()) {
+      captions << action->text();
+      EXPECT_FALSE(action->isChecked());
+    }
+    EXPECT_EQ(captions, QStringList({"Terugzetten", "Altijd boven", "Transparant"}));
+    menu->close();
+  }
+}
+
+TEST_F(QtForm, ChoosingACheckItemShowsItsMarkNextTime) {
+  QMenu* menu = OpenMenuAt(Window(), {600, 320});
+  ASSERT_NE(menu, nullptr);
+  menu->actions().at(1)->trigger();
+  menu->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(Form1->AlwaysonTop1->Checked);
+  menu = OpenMenuAt(Window(), {600, 320});
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->actions().at(1)->isChecked());
+  menu->actions().at(1)->trigger();
+  menu->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(Form1->AlwaysonTop1->Checked);
+}
+
+struct KeyCase {
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+  gui::Word Expected;
+};
+
+TEST_F(QtForm, TellsKeypadKeysFromTheMainKeyboard) {
+  const KeyCase cases[] = {
+      {Qt::Key_Plus, Qt::KeypadModifier, gui::vk::Add},
+      {Qt::Key_Minus, Qt::KeypadModifier, gui::vk::Subtract},
+      {Qt::Key_Plus, Qt::ShiftModifier, gui::vk::OemPlus},
+      {Qt::Key_Minus, Qt::NoModifier, gui::vk::OemMinus},
+      {Qt::Key_PageUp, Qt::NoModifier, gui::vk::Prior},
+      {Qt::Key_PageDown, Qt::NoModifier, gui::vk::Next},
+      {Qt::Key_PageUp, Qt::KeypadModifier, gui::vk::Prior},
+      {Qt::Key_5, Qt::KeypadModifier, static_cast<gui::Word>(0x65)},
+      {Qt::Key_A, Qt::NoModifier, static_cast<gui::Word>('A')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gui::qt::VirtualKey(c.Key, c.Modifiers), c.Expected) << c.Key;
+  }
+}
+
+TEST_F(QtForm, RealKeyEventsSetTheTimeAndTheDigitSize) {
+  countdown::CountdownState = {};
+  Form1->Label1->Font.SetSize(199);
+  QTest::keyPress(&Window(), Qt::Key_PageUp);
+  QTest::keyPress(&Window(), Qt::Key_PageUp, Qt::NoModifier, -1);
+  EXPECT_EQ(Window().windowTitle(), "Murvik T: 0:02");
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  QTest::keyRelease(&Window(), Qt::Key_PageUp);
+  EXPECT_TRUE(Form1->Timer1->Enabled());
+
+  QTest::keyClick(&Window(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(Form1->Label1->Font.Size(), 201);
+  QTest::keyClick(&Window(), '+');
+  EXPECT_EQ(Form1->Label1->Font.Size(), 202);
+  EXPECT_EQ(Digits().size(), Digits().sizeHint());
+  EXPECT_EQ(Window().size(), QSize(698, 335));  // the window keeps its size
+  Form1->Label1->Font.SetSize(199);
+  Form1->Timer1->SetEnabled(false);
+  countdown::CountdownState = {};
+}
+
+// What a window system delivers for a double click: press, release, double-press, release.
+void DoubleClick(QWidget& target) {
+  const QPoint at(20, 20);
+  QTest::mousePress(&target, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(&target, Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent second(QEvent::MouseButtonDblClick, at, target.mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &second);
+  QTest::mouseRelease(&target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST_F(QtForm, MouseClicksFollowTheClickThenDoubleClickRule) {
+  ASSERT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
+  DoubleClick(Digits());
+  EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsNone);
+  EXPECT_EQ(Form1->Color(), gui::clBlack);
+  EXPECT_EQ(DigitColor(), QColor(Qt::white));
+  DoubleClick(Digits());
+  EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
+  EXPECT_EQ(Form1->Color(), gui::clBtnFace);
+  EXPECT_EQ(DigitColor(), QColor(Qt::black));
+}
+
+}  // namespace
