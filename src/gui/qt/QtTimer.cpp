@@ -3,6 +3,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -32,12 +33,16 @@ std::int64_t QtTimerPeer::NowMs() const {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
+// Armed relative to now, computed from the absolute deadline each time, so nothing adds up;
+// a relative boot-time timer still counts through a suspend, and tools that scale time for
+// tests (libfaketime) understand relative timers.
 void QtTimerPeer::WakeAt(std::int64_t deadlineMs) {
+  const std::int64_t waitMs = std::max<std::int64_t>(deadlineMs - NowMs(), 0);
   itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(deadlineMs / 1000);
-  spec.it_value.tv_nsec = static_cast<long>((deadlineMs % 1000) * 1'000'000);
-  if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
-  timerfd_settime(descriptor, TFD_TIMER_ABSTIME, &spec, nullptr);
+  spec.it_value.tv_sec = static_cast<time_t>(waitMs / 1000);
+  spec.it_value.tv_nsec = static_cast<long>((waitMs % 1000) * 1'000'000);
+  if (waitMs == 0) spec.it_value.tv_nsec = 1;  // zero would disarm: wake at once instead
+  timerfd_settime(descriptor, 0, &spec, nullptr);
 }
 
 void QtTimerPeer::Cancel() {

@@ -1,0 +1,59 @@
+# The Windows build: the Win32 backend, Murvik.exe with its resources, GoogleTest built for the
+# target, and Wine to run what the build makes. Included from the top-level CMakeLists.txt.
+
+enable_language(RC)
+
+add_library(murvik_backend STATIC
+  src/gui/win32/Win32Backend.cpp
+  src/gui/win32/Win32Colors.cpp
+  src/gui/win32/Win32Dpi.cpp
+  src/gui/win32/Win32Form.cpp
+  src/gui/win32/Win32Keys.cpp
+  src/gui/win32/Win32Label.cpp
+  src/gui/win32/Win32Menu.cpp
+  src/gui/win32/Win32MessageLoop.cpp
+  src/gui/win32/Win32Resources.cpp
+  src/gui/win32/Win32Timer.cpp
+  src/gui/win32/Win32Tooltip.cpp
+  src/gui/win32/Win32WindowClass.cpp)
+# Windows 7 API level: GetTickCount64, layered windows, the tooltip of comctl32 version 6.
+target_compile_definitions(murvik_backend PRIVATE
+  WIN32_LEAN_AND_MEAN NOMINMAX STRICT _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
+target_link_libraries(murvik_backend PUBLIC murvik_core comctl32 winmm gdi32 user32)
+murvik_warnings(murvik_backend)
+
+# The resource script finds its files by the include path: the form description beside the
+# code, the sound and icon in resources/, the version and manifest made here from templates.
+set(MURVIK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(cmake/MurvikVersion.h.in ${MURVIK_GENERATED_DIR}/MurvikVersion.h @ONLY)
+configure_file(resources/murvik.manifest.in ${MURVIK_GENERATED_DIR}/murvik.manifest @ONLY)
+set_source_files_properties(resources/murvik.rc PROPERTIES
+  INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/src;${PROJECT_SOURCE_DIR}/resources;${MURVIK_GENERATED_DIR}"
+  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/src/Unit1.dfm;${PROJECT_SOURCE_DIR}/resources/alarm.wav;${PROJECT_SOURCE_DIR}/resources/murvik.ico;${MURVIK_GENERATED_DIR}/murvik.manifest;${MURVIK_GENERATED_DIR}/MurvikVersion.h")
+
+add_executable(murvik WIN32 src/Murvik.cpp resources/murvik.rc)
+set_target_properties(murvik PROPERTIES OUTPUT_NAME Murvik)
+target_link_libraries(murvik PRIVATE murvik_backend)
+murvik_warnings(murvik)
+
+# GoogleTest from Debian's sources, built with this toolchain; find_package(GTest) in tests/
+# takes these targets.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+include(FetchContent)
+FetchContent_Declare(GTest SOURCE_DIR /usr/src/googletest OVERRIDE_FIND_PACKAGE)
+FetchContent_MakeAvailable(GTest)
+if(NOT TARGET GTest::gtest)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()
+
+# Programs of this build run under Wine through a wrapper that brings its own prefix. Test
+# discovery waits for ctest, so building never needs Wine.
+find_program(MURVIK_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
+set(MURVIK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+configure_file(cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

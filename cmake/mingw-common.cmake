@@ -1,0 +1,13 @@
+# What both mingw-w64 toolchain files share; MURVIK_MINGW_TRIPLET names the target.
+set(CMAKE_C_COMPILER ${MURVIK_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MURVIK_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${MURVIK_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${MURVIK_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every executable carries its own C and C++ runtime, so it needs no DLL beyond Windows'.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

@@ -1,0 +1,45 @@
+# Sourced by run and test: installs the Debian 12 packages a task needs, or, without root,
+# says exactly what to run.
+
+murvik_packages_build_linux=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev
+  libxcb1-dev googletest libgtest-dev fonts-dejavu-core)
+murvik_packages_virtual_display=(xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
+murvik_packages_e2e=(python3 pulseaudio pulseaudio-utils faketime libfaketime
+  "${murvik_packages_virtual_display[@]}")
+murvik_packages_windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
+  wine wine64 wine32:i386)
+
+murvik_missing_packages() {
+  local package missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  echo "${missing[@]}"
+}
+
+# murvik_install PACKAGE...: installs what is missing; stops with the exact command otherwise.
+murvik_install() {
+  local needs_i386=no package
+  for package in "$@"; do [[ $package == *:i386 ]] && needs_i386=yes; done
+  local missing
+  missing=$(murvik_missing_packages "$@")
+  [[ -z $missing ]] && return 0
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Murvik needs these Debian packages, which are not installed:" >&2
+    if [[ $needs_i386 == yes ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+      echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
+    fi
+    echo "  sudo apt-get install -y $missing" >&2
+    echo "Run that, then this command again." >&2
+    exit 1
+  fi
+  if [[ $needs_i386 == yes ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  echo "Installing: $missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  # shellcheck disable=SC2086  # one word a package
+  apt-get install -y -q --no-install-recommends $missing
+}

@@ -1,0 +1,90 @@
+#include "gui/win32/Win32Backend.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <cstddef>
+
+#include "gui/win32/Win32Form.h"
+#include "gui/win32/Win32Menu.h"
+#include "gui/win32/Win32MessageLoop.h"
+#include "gui/win32/Win32Resources.h"
+#include "gui/win32/Win32Timer.h"
+
+// The member is PlaySound; the system call is named in full below.
+#undef PlaySound
+
+namespace gui {
+
+std::unique_ptr<Backend> CreatePlatformBackend() { return std::make_unique<win32::Win32Backend>(); }
+
+namespace win32 {
+
+// The flash record is passed to FlashWindowEx as it is, so both layouts must agree.
+static_assert(sizeof(FLASHWINFO) == sizeof(FlashRequest));
+static_assert(sizeof(void*) != 4 || sizeof(FLASHWINFO) == 20);
+static_assert(offsetof(FLASHWINFO, cbSize) == offsetof(FlashRequest, Size));
+static_assert(offsetof(FLASHWINFO, hwnd) == offsetof(FlashRequest, Window));
+static_assert(offsetof(FLASHWINFO, dwFlags) == offsetof(FlashRequest, Flags));
+static_assert(offsetof(FLASHWINFO, uCount) == offsetof(FlashRequest, Count));
+static_assert(offsetof(FLASHWINFO, dwTimeout) == offsetof(FlashRequest, Timeout));
+
+Win32Backend::Win32Backend() {
+  // The tooltip class comes from the common controls, version 6 through the manifest.
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+  timerHost = std::make_unique<TimerHost>();
+}
+
+Win32Backend::~Win32Backend() = default;
+
+std::unique_ptr<FormPeer> Win32Backend::CreateForm(FormEvents& events) {
+  return std::make_unique<Win32FormPeer>(events);
+}
+
+std::unique_ptr<TimerPeer> Win32Backend::CreateTimer(TimerEvents& events) {
+  return std::make_unique<Win32TimerPeer>(*timerHost, events);
+}
+
+std::unique_ptr<PopupMenuPeer> Win32Backend::CreatePopupMenu(FormPeer& owner, MenuEvents& events) {
+  return std::make_unique<Win32PopupMenuPeer>(static_cast<Win32FormPeer&>(owner).Window(), events);
+}
+
+// The main form's own window carries the taskbar button and its caption, so the title is
+// only what the message boxes say.
+void Win32Backend::SetTitle(const std::string& text) { title = text; }
+
+void Win32Backend::Run() { RunMessageLoop(); }
+
+void Win32Backend::Terminate() { EndMessageLoop(); }
+
+void Win32Backend::ShowMessage(const std::string& caption, const std::string& message) {
+  MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_ICONSTOP | MB_OK);
+}
+
+std::vector<std::byte> Win32Backend::LoadResource(const std::string& type, const std::string& name) {
+  return LoadModuleResource(GetModuleHandleA(nullptr), type, name);
+}
+
+gui::HINSTANCE Win32Backend::ModuleInstance() const { return GetModuleHandleA(nullptr); }
+
+bool Win32Backend::PlaySound(const SoundRequest& request) {
+  return PlaySoundA(request.Name, static_cast<HMODULE>(request.Module), request.Flags) != FALSE;
+}
+
+bool Win32Backend::FlashWindow(const FlashRequest& request) {
+  FLASHWINFO flash{};
+  flash.cbSize = request.Size;
+  flash.hwnd = static_cast<::HWND>(request.Window);
+  flash.dwFlags = request.Flags;
+  flash.uCount = request.Count;
+  flash.dwTimeout = request.Timeout;
+  return FlashWindowEx(&flash) != FALSE;
+}
+
+}  // namespace win32
+}  // namespace gui

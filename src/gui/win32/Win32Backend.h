@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/Backend.h"
+
+namespace gui::win32 {
+
+class TimerHost;
+
+// The library's platform on Windows: plain Win32, no framework in between. Its header keeps
+// <windows.h> out, whose PlaySound macro would rename the member of that name.
+class Win32Backend : public Backend {
+ public:
+  Win32Backend();
+  ~Win32Backend() override;
+  Win32Backend(const Win32Backend&) = delete;
+  Win32Backend& operator=(const Win32Backend&) = delete;
+  Win32Backend(Win32Backend&&) = delete;
+  Win32Backend& operator=(Win32Backend&&) = delete;
+
+  std::unique_ptr<FormPeer> CreateForm(FormEvents& events) override;
+  std::unique_ptr<TimerPeer> CreateTimer(TimerEvents& events) override;
+  std::unique_ptr<PopupMenuPeer> CreatePopupMenu(FormPeer& owner, MenuEvents& events) override;
+
+  void SetTitle(const std::string& title) override;
+  void Run() override;
+  void Terminate() override;
+  void ShowMessage(const std::string& title, const std::string& message) override;
+
+  [[nodiscard]] std::vector<std::byte> LoadResource(const std::string& type,
+                                                    const std::string& name) override;
+  [[nodiscard]] HINSTANCE ModuleInstance() const override;
+  bool PlaySound(const SoundRequest& request) override;
+  bool FlashWindow(const FlashRequest& request) override;
+
+ private:
+  std::unique_ptr<TimerHost> timerHost;
+  std::string title;
+};
+
+}  // namespace gui::win32

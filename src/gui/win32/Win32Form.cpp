@@ -1,0 +1,304 @@
+#include "gui/win32/Win32Form.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+
+#include "gui/Exception.h"
+#include "gui/win32/Win32Colors.h"
+#include "gui/win32/Win32Dpi.h"
+#include "gui/win32/Win32Keys.h"
+#include "gui/win32/Win32Label.h"
+#include "gui/win32/Win32MessageLoop.h"
+#include "gui/win32/Win32WindowClass.h"
+
+namespace gui::win32 {
+namespace {
+
+constexpr const char* FormClass = "MurvikForm";
+
+struct FrameStyle {
+  DWORD Style;
+  DWORD ExStyle;
+};
+
+// What each border style asks of the window; the bits outside these masks (visibility,
+// maximized, layered, topmost, ...) are the window's own and survive a change.
+constexpr DWORD FrameStyleMask = WS_POPUP | WS_OVERLAPPEDWINDOW | WS_DLGFRAME;
+constexpr DWORD FrameExStyleMask = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE;
+
+FrameStyle FrameStyleOf(TFormBorderStyle style) {
+  switch (style) {
+    case TFormBorderStyle::bsNone:
+      return {WS_POPUP, 0};
+    case TFormBorderStyle::bsSingle:
+      return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0};
+    case TFormBorderStyle::bsDialog:
+      return {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME};
+    case TFormBorderStyle::bsToolWindow:
+      return {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW};
+    case TFormBorderStyle::bsSizeToolWin:
+      return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW};
+    case TFormBorderStyle::bsSizeable:
+      break;
+  }
+  return {WS_OVERLAPPEDWINDOW, 0};
+}
+
+DWORD StyleOf(::HWND window) { return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)); }
+
+DWORD ExStyleOf(::HWND window) {
+  return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+}
+
+}  // namespace
+
+Win32FormPeer::Win32FormPeer(FormEvents& formEvents)
+    : events(formEvents), pixelsPerInch(ScreenPixelsPerInch()) {
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  RegisterWindowClass(FormClass, &Win32FormPeer::WindowProcedure, CS_DBLCLKS,
+                      LoadIconA(module, "MAINICON"));
+  // CW_USEDEFAULT lets the system place the window, as for any new window.
+  window.reset(CreateWindowExA(0, FormClass, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               nullptr, nullptr, module, this));
+  if (!window) {
+    throw Exception("cannot create the form's window (error " + std::to_string(GetLastError()) +
+                    ")");
+  }
+}
+
+Win32FormPeer::~Win32FormPeer() {
+  // The form component is being torn down: nothing may reach it from the window any more.
+  destroying = true;
+  SetWindowLongPtrA(window.get(), GWLP_USERDATA, 0);
+}
+
+std::unique_ptr<LabelPeer> Win32FormPeer::CreateLabel(ControlEvents& controlEvents) {
+  return std::make_unique<Win32LabelPeer>(*this, controlEvents);
+}
+
+void Win32FormPeer::AddLabel(Win32LabelPeer& label) { labels.push_back(&label); }
+
+void Win32FormPeer::RemoveLabel(Win32LabelPeer& label) {
+  std::erase(labels, &label);
+  if (pressedLabel == &label) pressedLabel = nullptr;
+}
+
+void Win32FormPeer::Invalidate(const RECT& area) const {
+  if (!IsRectEmpty(&area)) InvalidateRect(window.get(), &area, FALSE);
+}
+
+void Win32FormPeer::SetCaption(const std::string& caption) {
+  SetWindowTextA(window.get(), caption.c_str());
+}
+
+void Win32FormPeer::SetClientSize(TSize size) {
+  RECT frame{0, 0, ToDevice(size.Width, pixelsPerInch), ToDevice(size.Height, pixelsPerInch)};
+  AdjustWindowRectEx(&frame, StyleOf(window.get()), FALSE, ExStyleOf(window.get()));
+  SetWindowPos(window.get(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormPeer::SetColor(TColor newColor) {
+  color = newColor;
+  InvalidateRect(window.get(), nullptr, FALSE);
+}
+
+void Win32FormPeer::SetBorderStyle(TFormBorderStyle borderStyle) {
+  ::HWND handle = window.get();
+  // The client area stays where it is on the screen, so the digits do not jump when the
+  // frame comes or goes.
+  POINT clientOrigin{0, 0};
+  ClientToScreen(handle, &clientOrigin);
+  RECT client{};
+  GetClientRect(handle, &client);
+
+  const FrameStyle frame = FrameStyleOf(borderStyle);
+  const DWORD style = (StyleOf(handle) & ~FrameStyleMask) | frame.Style;
+  const DWORD exStyle = (ExStyleOf(handle) & ~FrameExStyleMask) | frame.ExStyle;
+  SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style));
+  SetWindowLongPtrA(handle, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+
+  constexpr UINT keep = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE;
+  if (IsZoomed(handle) != FALSE || IsIconic(handle) != FALSE) {
+    SetWindowPos(handle, nullptr, 0, 0, 0, 0, keep | SWP_NOMOVE | SWP_NOSIZE);
+    return;
+  }
+  RECT outer{clientOrigin.x, clientOrigin.y, clientOrigin.x + client.right,
+             clientOrigin.y + client.bottom};
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  SetWindowPos(handle, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, keep);
+}
+
+void Win32FormPeer::SetFormStyle(TFormStyle formStyle) {
+  const ::HWND order = formStyle == TFormStyle::fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+  SetWindowPos(window.get(), order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32FormPeer::SetTransparentColor(bool enabled, TColor key) {
+  ::HWND handle = window.get();
+  const DWORD exStyle = ExStyleOf(handle);
+  if (enabled) {
+    SetWindowLongPtrA(handle, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle | WS_EX_LAYERED));
+    // Pixels of exactly the key colour are left out; everything else stays fully opaque.
+    SetLayeredWindowAttributes(handle, ToColorRef(key), 255, LWA_COLORKEY);
+  } else {
+    SetWindowLongPtrA(handle, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle & ~WS_EX_LAYERED));
+  }
+  RedrawWindow(handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void Win32FormPeer::SetVisible(bool visible) {
+  if (!visible) {
+    ShowWindow(window.get(), SW_HIDE);
+    return;
+  }
+  // The first showing honours how the program was started (normal, minimized, ...).
+  ShowWindow(window.get(), shownBefore ? SW_SHOW : SW_SHOWDEFAULT);
+  shownBefore = true;
+  UpdateWindow(window.get());
+  SetForegroundWindow(window.get());
+}
+
+void Win32FormPeer::Repaint() {
+  RedrawWindow(window.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+TWindowState Win32FormPeer::WindowState() const {
+  if (IsZoomed(window.get()) != FALSE) return TWindowState::wsMaximized;
+  if (IsIconic(window.get()) != FALSE) return TWindowState::wsMinimized;
+  return TWindowState::wsNormal;
+}
+
+gui::HWND Win32FormPeer::Handle() const { return window.get(); }
+
+LRESULT CALLBACK Win32FormPeer::WindowProcedure(::HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+  Win32FormPeer* form = WindowOwner<Win32FormPeer>(window, message, lParam);
+  if (form == nullptr || !form->window || form->destroying) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return Guarded([&] { return form->Dispatch(message, wParam, lParam); });
+}
+
+LRESULT Win32FormPeer::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  ::HWND handle = window.get();
+  switch (message) {
+    case WM_KEYDOWN:
+      events.KeyDown(static_cast<Word>(wParam), CurrentShiftState());
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt combinations reach the form too, and keep working as system keys (Alt+F4).
+      events.KeyDown(static_cast<Word>(wParam), CurrentShiftState());
+      break;
+    case WM_KEYUP:
+      events.KeyUp(static_cast<Word>(wParam), CurrentShiftState());
+      return 0;
+    case WM_SYSKEYUP:
+      events.KeyUp(static_cast<Word>(wParam), CurrentShiftState());
+      break;
+    case WM_CHAR:
+      events.KeyPress(static_cast<char>(wParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      MouseDown(lParam, false);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      MouseDown(lParam, true);
+      return 0;
+    case WM_LBUTTONUP:
+      MouseUp(lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      pressedLabel = nullptr;
+      return 0;
+    case WM_CONTEXTMENU:
+      ContextMenu(lParam);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT covers every pixel
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_SYSCOLORCHANGE:
+      InvalidateRect(handle, nullptr, FALSE);
+      break;
+    case WM_CLOSE:
+      // The application decides what closing means; the window goes when the form does.
+      ShowWindow(handle, SW_HIDE);
+      events.Closed();
+      return 0;
+    case WM_DESTROY:
+      events.Closed();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(handle, message, wParam, lParam);
+}
+
+void Win32FormPeer::Paint() {
+  ::HWND handle = window.get();
+  PAINTSTRUCT paint{};
+  const HDC screen = BeginPaint(handle, &paint);
+  RECT client{};
+  GetClientRect(handle, &client);
+  // Drawn off screen first, so the digits never flicker through the background.
+  const UniqueMemoryDc buffer(CreateCompatibleDC(screen));
+  const UniqueBitmap bitmap(CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1),
+                                                   std::max<LONG>(client.bottom, 1)));
+  if (buffer && bitmap) {
+    {
+      const SelectedObject selected(buffer.get(), bitmap.get());
+      const UniqueBrush brush(CreateSolidBrush(ToColorRef(color)));
+      FillRect(buffer.get(), &client, brush.get());
+      for (const Win32LabelPeer* label : labels) label->Paint(buffer.get());
+      BitBlt(screen, 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
+    }
+  }
+  EndPaint(handle, &paint);
+}
+
+Win32LabelPeer* Win32FormPeer::LabelAt(POINT client) const {
+  // The last one added is drawn on top, so it is hit first.
+  for (auto label = labels.rbegin(); label != labels.rend(); ++label) {
+    const RECT bounds = (*label)->Bounds();
+    if (PtInRect(&bounds, client) != FALSE) return *label;
+  }
+  return nullptr;
+}
+
+void Win32FormPeer::MouseDown(LPARAM position, bool doublePress) {
+  Win32LabelPeer* label = LabelAt({GET_X_LPARAM(position), GET_Y_LPARAM(position)});
+  if (label == nullptr) return;
+  // The release belongs to this label even when it comes outside the window.
+  SetCapture(window.get());
+  pressedLabel = label;
+  label->Events().MouseDown(TMouseButton::mbLeft, doublePress);
+}
+
+void Win32FormPeer::MouseUp(LPARAM position) {
+  Win32LabelPeer* label = pressedLabel;
+  if (label == nullptr) return;
+  ReleaseCapture();  // clears pressedLabel through WM_CAPTURECHANGED
+  // A release away from the label it was pressed on is no click.
+  const RECT bounds = label->Bounds();
+  if (PtInRect(&bounds, POINT{GET_X_LPARAM(position), GET_Y_LPARAM(position)}) == FALSE) return;
+  label->Events().MouseUp(TMouseButton::mbLeft);
+}
+
+void Win32FormPeer::ContextMenu(LPARAM position) {
+  POINT screen{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+  // From the keyboard (Shift+F10, the menu key) there is no pointer position: open the menu
+  // at the window's top-left corner.
+  if (screen.x == -1 && screen.y == -1) {
+    screen = {0, 0};
+    ClientToScreen(window.get(), &screen);
+  }
+  events.ContextPopup({screen.x, screen.y});
+}
+
+}  // namespace gui::win32

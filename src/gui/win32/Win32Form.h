@@ -1,0 +1,65 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "gui/Peers.h"
+#include "gui/win32/Win32Handles.h"
+
+namespace gui::win32 {
+
+class Win32LabelPeer;
+
+// The form's top-level window. It takes the keyboard itself (it holds no focusable control),
+// paints its labels, passes them the left mouse button over their rectangles, and opens the
+// context menu from anywhere in it.
+class Win32FormPeer : public FormPeer {
+ public:
+  explicit Win32FormPeer(FormEvents& events);
+  ~Win32FormPeer() override;
+  Win32FormPeer(const Win32FormPeer&) = delete;
+  Win32FormPeer& operator=(const Win32FormPeer&) = delete;
+  Win32FormPeer(Win32FormPeer&&) = delete;
+  Win32FormPeer& operator=(Win32FormPeer&&) = delete;
+
+  std::unique_ptr<LabelPeer> CreateLabel(ControlEvents& events) override;
+  void SetCaption(const std::string& caption) override;
+  void SetClientSize(TSize size) override;
+  void SetColor(TColor color) override;
+  void SetBorderStyle(TFormBorderStyle style) override;
+  void SetFormStyle(TFormStyle style) override;
+  void SetTransparentColor(bool enabled, TColor key) override;
+  void SetVisible(bool visible) override;
+  void Repaint() override;
+  [[nodiscard]] TWindowState WindowState() const override;
+  [[nodiscard]] gui::HWND Handle() const override;
+
+  [[nodiscard]] ::HWND Window() const { return window.get(); }
+  [[nodiscard]] int PixelsPerInch() const { return pixelsPerInch; }
+  void AddLabel(Win32LabelPeer& label);
+  void RemoveLabel(Win32LabelPeer& label);
+  void Invalidate(const RECT& area) const;
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(::HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam);
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+  void MouseDown(LPARAM position, bool doublePress);
+  void MouseUp(LPARAM position);
+  void ContextMenu(LPARAM position);
+  [[nodiscard]] Win32LabelPeer* LabelAt(POINT client) const;
+
+  FormEvents& events;
+  UniqueWindow window;
+  int pixelsPerInch;
+  TColor color = clBtnFace;
+  bool shownBefore = false;
+  bool destroying = false;
+  std::vector<Win32LabelPeer*> labels;
+  Win32LabelPeer* pressedLabel = nullptr;
+};
+
+}  // namespace gui::win32

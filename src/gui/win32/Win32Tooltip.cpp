@@ -1,0 +1,68 @@
+#include "gui/win32/Win32Tooltip.h"
+
+
+namespace gui::win32 {
+namespace {
+
+// Wide enough for the longest hint line; any width at all switches on line breaks.
+constexpr LPARAM MaximumTipWidth = 600;
+
+}  // namespace
+
+std::string TooltipLines(const std::string& hint) {
+  std::string lines;
+  lines.reserve(hint.size() + 8);
+  for (std::size_t index = 0; index < hint.size(); ++index) {
+    const char c = hint[index];
+    if (c == '\r' || c == '\n') {
+      lines += "\r\n";
+      if (c == '\r' && index + 1 < hint.size() && hint[index + 1] == '\n') ++index;
+    } else {
+      lines += c;
+    }
+  }
+  return lines;
+}
+
+Tooltip::Tooltip(::HWND ownerWindow) : owner(ownerWindow) {}
+
+TOOLINFOA Tooltip::Info() {
+  TOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_SUBCLASS;
+  info.hwnd = owner;
+  info.uId = 1;
+  info.rect = area;
+  info.hinst = GetModuleHandleA(nullptr);
+  info.lpszText = text.data();
+  return info;
+}
+
+void Tooltip::Create() {
+  window.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                               GetModuleHandleA(nullptr), nullptr));
+  if (!window) return;  // a missing hint is no reason to stop the program
+  SendMessageA(window.get(), TTM_SETMAXTIPWIDTH, 0, MaximumTipWidth);
+  TOOLINFOA info = Info();
+  SendMessageA(window.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void Tooltip::SetText(const std::string& hint, bool shown) {
+  text = TooltipLines(hint);
+  if (!window && shown && !text.empty()) Create();
+  if (!window) return;
+  TOOLINFOA info = Info();
+  SendMessageA(window.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageA(window.get(), TTM_ACTIVATE, shown && !text.empty() ? TRUE : FALSE, 0);
+}
+
+void Tooltip::Place(const RECT& newArea) {
+  area = newArea;
+  if (!window) return;
+  TOOLINFOA info = Info();
+  SendMessageA(window.get(), TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+}  // namespace gui::win32

@@ -1,0 +1,327 @@
+"""A real desktop for end-to-end tests: Xvfb, openbox, optionally PulseAudio with a null
+sink, and the tools a user's hands and eyes stand for (xdotool, xprop, screenshots).
+
+The program under test is given by the MURVIK_COMMAND environment variable, a shell-quoted
+command line (e.g. the Linux executable, or `wine Murvik.exe`).
+"""
+
+import array
+import math
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+MENU_ITEMS = ("Terugzetten", "Altijd boven", "Transparant")
+
+
+def program_command():
+    command = os.environ.get("MURVIK_COMMAND")
+    if not command:
+        raise SystemExit("MURVIK_COMMAND is not set: it names the program to test")
+    return shlex.split(command)
+
+
+def wait_until(predicate, timeout, interval=0.05, what="condition"):
+    """Polls predicate until it returns a true value; the tests may wait, the program may not."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Image:
+    """A screenshot as 8-bit RGB."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    @classmethod
+    def from_ppm(cls, ppm):
+        header = re.match(rb"P6\s+(?:#.*\s+)*(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not header:
+            raise ValueError("not a binary PPM image")
+        width, height, maximum = (int(g) for g in header.groups())
+        if maximum != 255:
+            raise ValueError("only 8-bit images")
+        return cls(width, height, ppm[header.end():header.end() + width * height * 3])
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def count(self, predicate, box):
+        x0, y0, x1, y1 = box
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if predicate(self.pixel(x, y)))
+
+    def bounding_box(self, predicate, box, step=1):
+        """The smallest (x0, y0, x1, y1) inside box holding every pixel that matches."""
+        x0, y0, x1, y1 = box
+        found = None
+        for y in range(y0, y1, step):
+            for x in range(x0, x1, step):
+                if predicate(self.pixel(x, y)):
+                    if found is None:
+                        found = [x, y, x + 1, y + 1]
+                    else:
+                        found[0], found[1] = min(found[0], x), min(found[1], y)
+                        found[2], found[3] = max(found[2], x + 1), max(found[3], y + 1)
+        return tuple(found) if found else None
+
+
+def is_dark(rgb):
+    return max(rgb) < 80
+
+
+def is_white(rgb):
+    return min(rgb) > 220
+
+
+def is_red(rgb):
+    return rgb[0] > 180 and rgb[1] < 80 and rgb[2] < 80
+
+
+def is_black(rgb):
+    return rgb == (0, 0, 0)
+
+
+class Desktop:
+    """Starts its own X server, window manager and sound server, and stops all it started."""
+
+    def __init__(self, sound=False, root_color="#3366cc", size=(1280, 800)):
+        self.sound = sound
+        self.root_color = root_color
+        self.size = size
+        self.processes = []
+        self.workdir = tempfile.mkdtemp(prefix="murvik-e2e-")
+        self.env = dict(os.environ)
+        self.artifacts = os.environ.get("MURVIK_ARTIFACTS", self.workdir)
+        os.makedirs(self.artifacts, exist_ok=True)
+
+    # -- lifecycle -------------------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start_x()
+            self._start_window_manager()
+            if self.sound:
+                self._start_sound()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+        return False
+
+    def spawn(self, argv, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=env or self.env, start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        width, height = self.size
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = f":{number}"
+        self.env["XDG_RUNTIME_DIR"] = self.workdir
+        os.chmod(self.workdir, 0o700)
+        if self.root_color:
+            self.run(["xsetroot", "-solid", self.root_color])
+
+    def _start_window_manager(self):
+        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                    check=False), 20, what="openbox")
+
+    def _start_sound(self):
+        socket = os.path.join(self.workdir, "pulse-native")
+        self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                    "--use-pid-file=no", "--disable-shm=yes", "--log-target=stderr",
+                    "-L", "module-null-sink sink_name=murvik_null",
+                    "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env["PULSE_SERVER"] = f"unix:{socket}"
+        wait_until(lambda: "murvik_null" in self.run(["pactl", "list", "short", "sinks"],
+                                                     check=False), 20, what="PulseAudio")
+        self.run(["pactl", "set-default-sink", "murvik_null"])
+
+    # -- tools -----------------------------------------------------------------------------
+
+    def run(self, argv, check=True):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{argv[0]} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def start_clock(self, extra_env=None, prefix=()):
+        env = dict(self.env)
+        env.update(extra_env or {})
+        log = open(os.path.join(self.workdir, "murvik.log"), "wb")
+        self.clock = self.spawn(list(prefix) + program_command(), env=env, stdout=log, stderr=log)
+        log.close()
+        window = wait_until(lambda: self.find_window("^Murvik"), 90, 0.2, "the clock's window")
+        self.window = window
+        wait_until(lambda: self.frame_extents(window) is not None, 20, what="the window frame")
+        self.focus(window)
+        return window
+
+    def clock_log(self):
+        with open(os.path.join(self.workdir, "murvik.log"), "rb") as log:
+            return log.read().decode(errors="replace")
+
+    def override_redirect(self, window):
+        info = self.run(["xwininfo", "-id", window], check=False)
+        return "Override Redirect State: yes" in info
+
+    def find_window(self, name_pattern):
+        """A managed top-level window whose name matches."""
+        output = self.run(["xdotool", "search", "--onlyvisible", "--name", name_pattern], check=False)
+        for line in output.split():
+            managed = "_NET_WM_WINDOW_TYPE" in self.prop(line, "_NET_WM_WINDOW_TYPE")
+            if managed and not self.override_redirect(line):
+                return line
+        return None
+
+    def prop(self, window, name):
+        return self.run(["xprop", "-id", window, name], check=False).strip()
+
+    def title(self, window=None):
+        match = re.search(r'= "(.*)"$', self.prop(window or self.window, "_NET_WM_NAME"))
+        return match.group(1) if match else None
+
+    def wm_state(self, window=None):
+        return self.prop(window or self.window, "_NET_WM_STATE")
+
+    def frame_extents(self, window):
+        match = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.prop(window, "_NET_FRAME_EXTENTS"))
+        return tuple(int(g) for g in match.groups()) if match else None
+
+    def geometry(self, window=None):
+        """The client area on screen: (x, y, width, height)."""
+        info = self.run(["xwininfo", "-id", window or self.window])
+        value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                value("Height"))
+
+    def focus(self, window):
+        self.run(["xdotool", "windowactivate", "--sync", window], check=False)
+        self.run(["xdotool", "windowfocus", "--sync", window], check=False)
+
+    def key(self, *keys):
+        self.run(["xdotool", "key", "--delay", "30"] + list(keys))
+
+    def key_down(self, key):
+        self.run(["xdotool", "keydown", key])
+
+    def key_up(self, key):
+        self.run(["xdotool", "keyup", key])
+
+    def click(self, x, y, button=1, repeat=1):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat",
+                  str(repeat), "--delay", "80", str(button)])
+
+    def screenshot(self, name=None):
+        ppm = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
+                             env=self.env, capture_output=True, timeout=30, check=True).stdout
+        if name:
+            subprocess.run(["convert", "ppm:-", os.path.join(self.artifacts, name + ".png")],
+                           input=ppm, check=False)
+        return Image.from_ppm(ppm)
+
+    def popup_menus(self):
+        """The clock's context menus that are on screen."""
+        found = []
+        for window in self.run(["xdotool", "search", "--onlyvisible", "--class", "."],
+                               check=False).split():
+            if window != self.window and self.override_redirect(window):
+                x, y, width, height = self.geometry(window)
+                if width > 40 and height > 40:  # not a tooltip's or selection owner's sliver
+                    found.append(window)
+        return found
+
+    def record(self):
+        return Recording(self)
+
+
+class Recording:
+    """What the null sink plays, captured from its monitor."""
+
+    RATE = 44100
+
+    def __init__(self, desktop):
+        self.path = os.path.join(desktop.workdir, "monitor.raw")
+        self.file = open(self.path, "wb")
+        self.process = desktop.spawn(["parec", "-d", "murvik_null.monitor", "--raw",
+                                      "--format=s16le", f"--rate={self.RATE}", "--channels=1",
+                                      "--latency-msec=50"], stdout=self.file)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+        self.file.close()
+        samples = array.array("h")
+        with open(self.path, "rb") as raw:
+            data = raw.read()
+        samples.frombytes(data[:len(data) // 2 * 2])
+        return samples
+
+
+def sound_bursts(samples, rate=Recording.RATE, window_ms=50, threshold_rms=300):
+    """(start_s, length_s, rms) of each stretch of sound well above silence."""
+    step = rate * window_ms // 1000
+    bursts, start, energy, count = [], None, 0.0, 0
+    for i in range(0, len(samples) - step + 1, step):
+        chunk = samples[i:i + step]
+        rms = math.sqrt(sum(s * s for s in chunk) / len(chunk))
+        if rms > threshold_rms:
+            if start is None:
+                start, energy, count = i, 0.0, 0
+            energy, count = energy + rms * rms, count + 1
+        elif start is not None:
+            bursts.append((start / rate, (i - start) / rate, math.sqrt(energy / count)))
+            start = None
+    if start is not None:
+        bursts.append((start / rate, (len(samples) - start) / rate, math.sqrt(energy / count)))
+    # Gaps shorter than a few windows are the sound's own pauses, not a second sound.
+    merged = []
+    for burst in bursts:
+        if merged and burst[0] - (merged[-1][0] + merged[-1][1]) < 0.4:
+            first = merged[-1]
+            merged[-1] = (first[0], burst[0] + burst[1] - first[0], max(first[2], burst[2]))
+        else:
+            merged.append(burst)
+    return merged
+
+
+def main():
+    unittest.main(verbosity=2)

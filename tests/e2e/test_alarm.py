@@ -1,0 +1,66 @@
+"""One minute in real time, from a Page Up to the alarm and back with Reset."""
+
+import time
+import unittest
+
+import harness
+from harness import Desktop, is_dark, is_red, sound_bursts, wait_until
+
+
+class Alarm(unittest.TestCase):
+    def test_one_minute_to_the_alarm_and_reset(self):
+        with Desktop(sound=True) as desktop:
+            window = desktop.start_clock()
+            x, y, width, height = desktop.geometry()
+            area = (x, y, x + width, y + height)
+            recording = desktop.record()
+
+            desktop.key("Prior")
+            released = time.monotonic()
+            wait_until(lambda: desktop.title() == "Murvik T: 0:01", 5, what="the caption 0:01")
+
+            # Someone else's window has the focus when the time runs out.
+            other = desktop.spawn(["xmessage", "-geometry", "+0+0", "elsewhere"], env=desktop.env)
+            other_window = wait_until(lambda: desktop.find_window("^xmessage$"), 20,
+                                      what="another window")
+            desktop.focus(other_window)
+
+            time.sleep(max(0.0, released + 58 - time.monotonic()))
+            self.assertEqual(desktop.title(), "Murvik T: 0:01", "no tick before the minute")
+            wait_until(lambda: desktop.title() == "Murvik T: 0:00", 10, what="the tick to 0:00")
+            elapsed = time.monotonic() - released
+            self.assertGreater(elapsed, 59.0)
+
+            shot = wait_until(lambda: (lambda s: s if s.count(is_red, area) > 2000 else None)(
+                desktop.screenshot("alarm")), 5, what="red digits")
+            self.assertLess(shot.count(is_dark, area), 200, "no digit left in black")
+            wait_until(lambda: "DEMANDS_ATTENTION" in desktop.wm_state(window), 5,
+                       what="the attention state")
+
+            time.sleep(4)  # the whole sound, and time for a second one that must not come
+            self.assertEqual(desktop.title(), "Murvik T: 0:00")
+            bursts = sound_bursts(recording.stop())
+            self.assertEqual(len(bursts), 1, f"one alarm, heard {bursts}")
+            start, length, rms = bursts[0]
+            self.assertAlmostEqual(length, 2.2, delta=0.4)
+            self.assertGreater(rms, 1500, "well above silence")
+
+            # Terugzetten: " 0:01" in black again, the attention cleared, a fresh minute.
+            desktop.click(x + width - 20, y + height - 20, button=3)
+            menu = wait_until(desktop.popup_menus, 10, what="the context menu")[0]
+            mx, my, mw, mh = desktop.geometry(menu)
+            desktop.click(mx + mw // 2, my + mh // 6)
+            reset = time.monotonic()
+            wait_until(lambda: desktop.title() == "Murvik T: 0:01", 5, what="Reset")
+            wait_until(lambda: "DEMANDS_ATTENTION" not in desktop.wm_state(window), 5,
+                       what="the attention state to clear")
+            shot = desktop.screenshot("reset")
+            self.assertGreater(shot.count(is_dark, area), 2000)
+            self.assertLess(shot.count(is_red, area), 50)
+            time.sleep(max(0.0, reset + 55 - time.monotonic()))
+            self.assertEqual(desktop.title(), "Murvik T: 0:01", "Reset started a full minute")
+            other.terminate()
+
+
+if __name__ == "__main__":
+    harness.main()
