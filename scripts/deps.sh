@@ -2,7 +2,7 @@
 # says exactly what to run.
 
 murvik_packages_build_linux=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev
-  libxcb1-dev googletest libgtest-dev fonts-dejavu-core)
+  libxcb1-dev libxcb-shape0-dev googletest libgtest-dev fonts-dejavu-core)
 murvik_packages_virtual_display=(xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
 murvik_packages_e2e=(python3 pulseaudio pulseaudio-utils faketime libfaketime
   "${murvik_packages_virtual_display[@]}")

@@ -269,6 +269,14 @@ class Desktop:
                     found.append(window)
         return found
 
+    def choose_menu_item(self, index, at):
+        """Opens the context menu at a screen point and picks the item at index."""
+        self.click(at[0], at[1], button=3)
+        menu = wait_until(self.popup_menus, 10, what="the context menu")[0]
+        x, y, width, height = self.geometry(menu)
+        self.click(x + width // 2, y + height * (2 * index + 1) // (2 * len(MENU_ITEMS)))
+        wait_until(lambda: not self.popup_menus(), 10, what="the menu to close")
+
     def record(self):
         return Recording(self)
 

@@ -13,6 +13,7 @@
 
 #include "gui/qt/QtColors.h"
 #include "gui/qt/QtKeys.h"
+#include "gui/qt/X11State.h"
 
 namespace gui::qt {
 
@@ -74,13 +75,23 @@ class FormWidget : public QWidget {
   void UpdateMask() {
     maskPending = false;
     if (!transparent) return;
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    // Rendering is clipped to the current mask, which no longer fits what is drawn now.
     clearMask();
-    QImage image = grab().toImage().convertToFormat(QImage::Format_RGB32);
+    render(&image, QPoint(), QRegion(rect()), DrawWindowBackground | DrawChildren);
     const QColor key = ToQColor(transparentKey, palette());
-    const QImage mask = image.createMaskFromColor(key.rgb(), Qt::MaskOutColor);
-    QBitmap bitmap = QBitmap::fromImage(mask);
-    bitmap.setDevicePixelRatio(image.devicePixelRatio());
-    setMask(bitmap);
+    QBitmap bitmap = QBitmap::fromImage(image.createMaskFromColor(key.rgb(), Qt::MaskInColor));
+    bitmap.setDevicePixelRatio(ratio);
+    const QRegion shown(bitmap);
+    if (shown.isEmpty()) {
+      // An empty region would mean "no mask" to Qt; all of the window is see-through here.
+      clearMask();
+      SetEmptyShape(*this);
+    } else {
+      setMask(shown);
+    }
   }
 
   FormEvents& events;

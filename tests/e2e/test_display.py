@@ -1,0 +1,84 @@
+"""Digit size, border, colour schemes, stay on top and see-through black, as a user sees them."""
+
+import time
+import unittest
+
+import harness
+from harness import Desktop, is_dark, is_white, wait_until
+
+ROOT = (0x33, 0x66, 0xCC)
+
+
+def is_root(rgb):
+    return rgb == ROOT
+
+
+class DisplayCommands(unittest.TestCase):
+    def test_size_border_schemes_top_and_see_through(self):
+        with Desktop(root_color="#3366cc") as desktop:
+            window = desktop.start_clock()
+            x, y, width, height = desktop.geometry()
+            area = (x, y, x + width, y + height)
+            empty_spot = (x + 20, y + height - 20)
+            digits_spot = (x + width // 2, y + height // 2)
+
+            # Keypad plus: two points a press, the digits grow, the window does not.
+            before = desktop.screenshot().bounding_box(is_dark, area, step=2)
+            desktop.key("KP_Add", "KP_Add", "KP_Add")
+            time.sleep(0.5)
+            after = desktop.screenshot("bigger").bounding_box(is_dark, area, step=2)
+            self.assertGreater(after[3] - after[1], before[3] - before[1] + 5)
+            self.assertEqual(desktop.geometry()[2:], (width, height))
+            desktop.key("KP_Subtract", "KP_Subtract", "KP_Subtract")
+
+            # A click on the digits takes the frame away; the digits stay where they were.
+            self.assertNotEqual(desktop.frame_extents(window), (0, 0, 0, 0))
+            desktop.click(*digits_spot)
+            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10,
+                       what="the frame to go")
+            self.assertEqual(desktop.geometry()[:2], (x, y))
+            desktop.click(*digits_spot)
+            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10,
+                       what="the frame to come back")
+            self.assertEqual(desktop.geometry()[:2], (x, y))
+
+            # A double click: one click (border off) and the dark scheme; a second brings back both.
+            desktop.click(*digits_spot, repeat=2)
+            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10, what="no frame")
+            shot = desktop.screenshot("dark")
+            self.assertEqual(shot.pixel(*empty_spot), (0, 0, 0))
+            self.assertGreater(shot.count(is_white, area), 2000)
+            desktop.click(*digits_spot, repeat=2)
+            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10, what="the frame")
+            shot = desktop.screenshot("light-again")
+            self.assertGreater(min(shot.pixel(*empty_spot)), 180)
+            self.assertGreater(shot.count(is_dark, area), 2000)
+
+            # Altijd boven sets and clears the window manager's above state.
+            desktop.choose_menu_item(1, empty_spot)
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
+            self.assertEqual(desktop.geometry()[:2], (x, y))
+            desktop.choose_menu_item(1, empty_spot)
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
+                       what="above cleared")
+
+            # Transparant in the dark scheme: the desktop shows where the window was black.
+            desktop.click(*digits_spot, repeat=2)
+            desktop.click(*digits_spot)  # frame back on, so the menu has a place to open
+            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10, what="the frame")
+            desktop.choose_menu_item(2, digits_spot)
+            shot = wait_until(lambda: (lambda s: s if is_root(s.pixel(*empty_spot)) else None)(
+                desktop.screenshot("see-through")), 10, what="the desktop through the window")
+            self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
+            self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
+            # Clicks fall through the see-through parts; the menu opens from a white digit.
+            white_spot = next((px, py) for py in range(y, y + height, 3)
+                              for px in range(x, x + width, 3) if is_white(shot.pixel(px, py)))
+            desktop.choose_menu_item(2, white_spot)
+            wait_until(lambda: desktop.screenshot().pixel(*empty_spot) == (0, 0, 0), 10,
+                       what="the black background back")
+            desktop.screenshot("see-through-off")
+
+
+if __name__ == "__main__":
+    harness.main()
