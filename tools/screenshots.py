@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Remakes the README's screenshots from the real program on a virtual display.
+
+    tools/screenshots.py [EXECUTABLE] [--out docs] [--name linux]
+
+Takes light scheme, dark scheme, alarm and see-through black. The alarm comes from one
+minute on a clock sixty times as fast (libfaketime), so the whole run takes seconds.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import harness  # noqa: E402
+from harness import Desktop, is_red, is_white, wait_until  # noqa: E402
+
+
+def crop(desktop, source, target, margin=24):
+    """The window and a little of the desktop around it."""
+    fx = desktop.frame_extents(desktop.window) or (0, 0, 0, 0)
+    x, y, width, height = desktop.geometry()
+    left, top = x - fx[0] - margin, y - fx[2] - margin
+    w, h = width + fx[0] + fx[1] + 2 * margin, height + fx[2] + fx[3] + 2 * margin
+    subprocess.run(["convert", source, "-crop", f"{w}x{h}+{left}+{top}", "+repage", target],
+                   check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("executable", nargs="?", default="build/linux/murvik")
+    parser.add_argument("--out", default="docs")
+    parser.add_argument("--name", default="linux")
+    parser.add_argument("--prefix", default="", help="a command to run it under, e.g. wine")
+    args = parser.parse_args()
+    os.environ["MURVIK_COMMAND"] = " ".join(filter(None, [args.prefix,
+                                                          os.path.abspath(args.executable)]))
+    out = os.path.abspath(args.out)
+    os.makedirs(out, exist_ok=True)
+
+    with Desktop(root_color="#3366cc", size=(1024, 600)) as desktop:
+        desktop.artifacts = desktop.workdir
+        desktop.start_clock()
+        x, y, width, height = desktop.geometry()
+        area = (x, y, x + width, y + height)
+        spot = (x + 20, y + height - 20)
+        middle = (x + width // 2, y + height // 2)
+
+        def shoot(name):
+            time.sleep(0.4)
+            raw = os.path.join(desktop.workdir, name + ".png")
+            desktop.screenshot(name)
+            target = os.path.join(out, f"{args.name}-{name}.png")
+            crop(desktop, raw, target)
+            print(target)
+
+        # Real time: the first tick is a minute away, long after these pictures.
+        desktop.key(*["Prior"] * 5)
+        wait_until(lambda: desktop.title() == "Murvik T: 0:05", 10, what="five minutes")
+        shoot("light")
+        desktop.click(*middle, repeat=2)
+        desktop.click(*middle)  # the double click took the frame away; this brings it back
+        wait_until(lambda: desktop.screenshot().count(is_white, area) > 2000, 10, what="dark")
+        shoot("dark")
+        desktop.choose_menu_item(2, spot)
+        shoot("see-through")
+        desktop.clock.terminate()
+        desktop.clock.wait(timeout=10)
+
+        # One minute on a clock sixty times as fast, to the alarm.
+        desktop.start_clock(prefix=["faketime", "-f", "+0 x60"])
+        x, y, width, height = desktop.geometry()
+        area = (x, y, x + width, y + height)
+        desktop.key("Prior")
+        wait_until(lambda: desktop.title() == "Murvik T: 0:00", 30, what="the alarm")
+        wait_until(lambda: desktop.screenshot().count(is_red, area) > 2000, 10, what="red digits")
+        shoot("alarm")
+
+
+if __name__ == "__main__":
+    main()
