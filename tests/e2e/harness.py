@@ -116,11 +116,37 @@ class Desktop:
             if self.sound:
                 self._start_sound()
         except BaseException:
-            self.__exit__(None, None, None)
+            self._stop_all()
             raise
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, *exc):
+        try:
+            if exc_type is None and getattr(self, "clock", None) is not None:
+                self.close_clock()
+        finally:
+            self._stop_all()
+        return False
+
+    def close_clock(self):
+        """Closes the window as a user does and checks that the program ended cleanly: exit
+        code 0 and no report from a sanitizer or memory checker in its output."""
+        if self.clock.poll() is None:
+            self.focus(self.window)
+            self.key("alt+F4")
+            try:
+                self.clock.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                raise AssertionError("the program did not end when its window was closed")
+        log = self.clock_log()
+        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                       "definitely lost: [1-9]", "Invalid read", "Invalid write"):
+            if re.search(marker, log):
+                raise AssertionError(f"the program reported '{marker}':\n{log[-4000:]}")
+        if self.clock.returncode != 0:
+            raise AssertionError(f"exit code {self.clock.returncode}:\n{log[-4000:]}")
+
+    def _stop_all(self):
         for process in reversed(self.processes):
             if process.poll() is None:
                 try:
@@ -134,7 +160,6 @@ class Desktop:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
         shutil.rmtree(self.workdir, ignore_errors=True)
-        return False
 
     def spawn(self, argv, env=None, **kwargs):
         process = subprocess.Popen(argv, env=env or self.env, start_new_session=True, **kwargs)
