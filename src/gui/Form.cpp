@@ -37,7 +37,9 @@ TForm::~TForm() { DestroyComponents(); }
 void TForm::Load() {
   const std::string resourceName = UpperCase(ClassName());
   const std::vector<std::byte> bytes = application.Platform().LoadResource("RCDATA", resourceName);
-  const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string text;
+  text.reserve(bytes.size());
+  for (const std::byte b : bytes) text.push_back(static_cast<char>(b));
   const std::string sourceName = "form description " + resourceName;
   LoadFrom(ReadFormDescription(text, sourceName), sourceName);
 }

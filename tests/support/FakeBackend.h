@@ -209,8 +209,8 @@ class Backend : public gui::Backend {
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const auto found = Resources.find(key);
     if (found == Resources.end()) throw gui::Exception("resource " + key + " is missing");
-    std::vector<std::byte> bytes(found->second.size());
-    std::memcpy(bytes.data(), found->second.data(), bytes.size());
+    std::vector<std::byte> bytes;
+    for (const char c : found->second) bytes.push_back(static_cast<std::byte>(c));
     return bytes;
   }
   [[nodiscard]] gui::HINSTANCE ModuleInstance() const override { return const_cast<Clock*>(&Time); }

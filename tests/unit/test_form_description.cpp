@@ -100,6 +100,10 @@ class FormLoading : public ::testing::Test {
 
 TEST_F(FormLoading, TheRealDescriptionLoads) { EXPECT_EQ(Load(RealDescription()), ""); }
 
+TEST_F(FormLoading, AnEmptyDescriptionIsRefusedWithAMessage) {
+  EXPECT_EQ(Load(""), "form description TFORM1 line 1: no object described");
+}
+
 TEST_F(FormLoading, NamesUnknownObjectsPropertiesValuesAndHandlers) {
   const std::string real = RealDescription();
   const auto lineOf = [&](const std::string& needle) {

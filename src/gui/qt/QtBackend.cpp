@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QUrl>
 #include <cstdlib>
-#include <cstring>
 
 #include "gui/Exception.h"
 #include "gui/qt/QtForm.h"
@@ -100,9 +99,8 @@ std::vector<std::byte> QtBackend::LoadResource(const std::string& type, const st
     throw Exception("resource " + name + " of type " + type + " is missing from the program");
   }
   const QByteArray bytes = file.readAll();
-  std::vector<std::byte> result(static_cast<std::size_t>(bytes.size()));
-  std::memcpy(result.data(), bytes.constData(), result.size());
-  return result;
+  const auto* first = reinterpret_cast<const std::byte*>(bytes.constData());
+  return {first, first + bytes.size()};
 }
 
 HINSTANCE QtBackend::ModuleInstance() const {

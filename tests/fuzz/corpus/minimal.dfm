@@ -1,0 +1,4 @@
+F: TForm1 {
+  Caption = "x\r"
+  Font.Style = []
+}
