@@ -217,6 +217,10 @@ class Desktop:
         window = wait_until(lambda: self.find_window("^Murvik"), 90, 0.2, "the clock's window")
         self.window = window
         wait_until(lambda: self.frame_extents(window) is not None, 20, what="the window frame")
+        # Mapped is not yet painted (slow under a memory checker): wait for the button face.
+        x, y, width, height = self.geometry(window)
+        wait_until(lambda: min(self.screenshot().pixel(x + width - 4, y + height - 4)) > 180, 60,
+                   0.2, "the window to be painted")
         self.focus(window)
         return window
 

@@ -33,10 +33,9 @@ class StartUp(unittest.TestCase):
                 self.assertEqual(len(menus), 1)
                 menu_geometry = desktop.geometry(menus[0])
                 self.assertGreater(menu_geometry[3], 3 * 15, "three items tall")
-                shot = desktop.screenshot("menu")
                 mx, my, mw, mh = menu_geometry
-                self.assertGreater(shot.count(is_dark, (mx, my, mx + mw, my + mh)), 50,
-                                   "the menu shows its texts")
+                wait_until(lambda: desktop.screenshot("menu").count(
+                    is_dark, (mx, my, mx + mw, my + mh)) > 50, 30, 0.2, "the menu's texts")
                 desktop.key("Escape")
                 wait_until(lambda: not desktop.popup_menus(), 10, what="the menu to close")
             self.assertEqual(desktop.title(window), "Murvik")
