@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QUrl>
 #include <cstdlib>
@@ -58,6 +59,13 @@ QtBackend::QtBackend() {
   }
   application = std::make_unique<QApplication>(argumentCount, arguments);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The program's icon in every size it carries, for the window and the taskbar.
+  QIcon icon;
+  for (const QString& size : QDir(":/ICON/MAINICON").entryList(QDir::Files)) {
+    icon.addFile(":/ICON/MAINICON/" + size);
+  }
+  QApplication::setWindowIcon(icon);
+  QApplication::setDesktopFileName("murvik");
 }
 
 QtBackend::~QtBackend() {
