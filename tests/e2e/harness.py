@@ -275,9 +275,23 @@ class Desktop:
     def key_up(self, key):
         self.run(["xdotool", "keyup", key])
 
+    def move_pointer(self, x, y):
+        # xdotool's --sync waits for a motion event, which never comes when the pointer is
+        # already there.
+        where = self.run(["xdotool", "getmouselocation", "--shell"])
+        position = dict(line.split("=", 1) for line in where.split())
+        if (int(position["X"]), int(position["Y"])) != (x, y):
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
     def click(self, x, y, button=1, repeat=1):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat",
-                  str(repeat), "--delay", "80", str(button)])
+        """Clicks repeat times in quick succession (2: a double click). Separate calls are
+        kept apart by more than the double-click interval, as a person's clicks would be."""
+        pause = getattr(self, "_last_click", 0) + 0.6 - time.monotonic()
+        if pause > 0:
+            time.sleep(pause)
+        self.move_pointer(x, y)
+        self.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)])
+        self._last_click = time.monotonic()
 
     def screenshot(self, name=None):
         ppm = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],

@@ -1,13 +1,12 @@
 #include "gui/qt/QtForm.h"
 
-#include <QBitmap>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPixmap>
+#include <vector>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,7 +28,7 @@ class FormWidget : public QWidget {
   void SetTransparentKey(bool enabled, TColor key) {
     transparent = enabled;
     transparentKey = key;
-    if (!transparent) clearMask();
+    if (!transparent) ClearShape(*this);
     ContentChanged();
   }
 
@@ -72,26 +71,28 @@ class FormWidget : public QWidget {
   bool focusNextPrevChild(bool /*next*/) override { return false; }  // Tab is a key like others
 
  private:
+  // Renders the window at the screen's full resolution and shapes it to every pixel that is
+  // not the key colour, so the see-through parts follow the digits exactly at any scale.
   void UpdateMask() {
     maskPending = false;
     if (!transparent) return;
     const qreal ratio = devicePixelRatioF();
     QImage image(size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    // Rendering is clipped to the current mask, which no longer fits what is drawn now.
-    clearMask();
     render(&image, QPoint(), QRegion(rect()), DrawWindowBackground | DrawChildren);
-    const QColor key = ToQColor(transparentKey, palette());
-    QBitmap bitmap = QBitmap::fromImage(image.createMaskFromColor(key.rgb(), Qt::MaskInColor));
-    bitmap.setDevicePixelRatio(ratio);
-    const QRegion shown(bitmap);
-    if (shown.isEmpty()) {
-      // An empty region would mean "no mask" to Qt; all of the window is see-through here.
-      clearMask();
-      SetEmptyShape(*this);
-    } else {
-      setMask(shown);
+    const QRgb key = ToQColor(transparentKey, palette()).rgb() | 0xFF000000U;
+    std::vector<ShapeRun> shown;
+    for (int row = 0; row < image.height(); ++row) {
+      const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+      int column = 0;
+      while (column < image.width()) {
+        while (column < image.width() && (pixels[column] | 0xFF000000U) == key) ++column;
+        const int first = column;
+        while (column < image.width() && (pixels[column] | 0xFF000000U) != key) ++column;
+        if (column > first) shown.push_back({first, row, column - first});
+      }
     }
+    SetShape(*this, shown);
   }
 
   FormEvents& events;

@@ -42,12 +42,26 @@ void SetNetWmState(QWidget& window, const char* stateAtom, bool enabled) {
   xcb_flush(connection);
 }
 
-void SetEmptyShape(QWidget& window) {
+void SetShape(QWidget& window, const std::vector<ShapeRun>& shown) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) return;
+  std::vector<xcb_rectangle_t> rectangles;
+  rectangles.reserve(shown.size());
+  for (const ShapeRun& run : shown) {
+    rectangles.push_back({static_cast<std::int16_t>(run.X), static_cast<std::int16_t>(run.Y),
+                          static_cast<std::uint16_t>(run.Length), 1});
+  }
   xcb_shape_rectangles(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
-                       XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(window.winId()), 0, 0,
-                       0, nullptr);
+                       XCB_CLIP_ORDERING_YX_BANDED, static_cast<xcb_window_t>(window.winId()), 0,
+                       0, static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+  xcb_flush(x11->connection());
+}
+
+void ClearShape(QWidget& window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return;
+  xcb_shape_mask(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                 static_cast<xcb_window_t>(window.winId()), 0, 0, XCB_NONE);
   xcb_flush(x11->connection());
 }
 

@@ -1,0 +1,41 @@
+"""At a scale factor of 2 the window and digits are twice the size, drawn at full resolution,
+and see-through black still follows the digits."""
+
+import unittest
+
+import harness
+from harness import Desktop, is_dark, is_white, wait_until
+
+ROOT = (0x33, 0x66, 0xCC)
+
+
+class HighDpi(unittest.TestCase):
+    def test_twice_the_size_and_see_through(self):
+        with Desktop(root_color="#3366cc", size=(1600, 900)) as desktop:
+            window = desktop.start_clock(extra_env={"QT_SCALE_FACTOR": "2"})
+            x, y, width, height = desktop.geometry()
+            self.assertEqual((width, height), (2 * 698, 2 * 335))
+            area = (x, y, x + width, y + height)
+            shot = desktop.screenshot("light")
+            digits = shot.bounding_box(is_dark, area, step=2)
+            self.assertGreater(digits[3] - digits[1], 2 * 150, "digits twice as tall")
+            # Crisp, not stretched: a stretched 1x picture has edges two pixels wide at least;
+            # drawn at 2x, grey edge pixels are a small share of the digits' pixels.
+            edge = shot.count(lambda p: 60 < p[0] < 180, area)
+            solid = shot.count(is_dark, area)
+            self.assertLess(edge, solid // 6, f"{edge} edge pixels against {solid} solid")
+
+            middle = (x + width // 2, y + height // 2)
+            empty = (x + 20, y + height - 20)
+            desktop.click(*middle, repeat=2)
+            desktop.click(*middle)
+            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10, what="frame")
+            desktop.choose_menu_item(2, empty)
+            shot = wait_until(lambda: (lambda s: s if s.pixel(*empty) == ROOT else None)(
+                desktop.screenshot("see-through")), 10, what="the desktop through the window")
+            self.assertGreater(shot.count(is_white, area), 8000, "white digits stay")
+            self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 400, "no black left")
+
+
+if __name__ == "__main__":
+    harness.main()
