@@ -39,15 +39,15 @@ gui::EventHandler BindTo(TForm1* form, NotifyHandler method) {
 }
 
 gui::EventHandler BindTo(TForm1* form, KeyHandler method) {
-  return gui::TKeyEvent([form, method](gui::TObject* sender, gui::Word& key, gui::TShiftState shift) {
-    (form->*method)(sender, key, shift);
-  });
+  return gui::TKeyEvent(
+      [form, method](gui::TObject* sender, gui::Word& key, gui::TShiftState shift) {
+        (form->*method)(sender, key, shift);
+      });
 }
 
 gui::EventHandler BindTo(TForm1* form, KeyPressHandler method) {
-  return gui::TKeyPressEvent([form, method](gui::TObject* sender, char& key) {
-    (form->*method)(sender, key);
-  });
+  return gui::TKeyPressEvent(
+      [form, method](gui::TObject* sender, char& key) { (form->*method)(sender, key); });
 }
 
 template <class Component>
@@ -136,8 +136,9 @@ void TForm1::Label1DblClick(gui::TObject* /*Sender*/) {
 }
 
 void TForm1::Label1Click(gui::TObject* /*Sender*/) {
-  SetBorderStyle(BorderStyle() != gui::TFormBorderStyle::bsNone ? gui::TFormBorderStyle::bsNone
-                                                                  : gui::TFormBorderStyle::bsSizeable);
+  SetBorderStyle(BorderStyle() != gui::TFormBorderStyle::bsNone
+                     ? gui::TFormBorderStyle::bsNone
+                     : gui::TFormBorderStyle::bsSizeable);
 }
 
 void TForm1::AlwaysonTop1Click(gui::TObject* /*Sender*/) {

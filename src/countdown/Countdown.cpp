@@ -13,8 +13,8 @@ namespace {
 constexpr double SecondsPerMinute = 60;
 
 void StopFlashing(CountdownWindow& window, std::uint32_t count, std::uint32_t timeout) {
-  window.FlashWindowEx({sizeof(gui::FlashRequest), window.FormHandle(), gui::FLASHW_STOP, count,
-                        timeout});
+  window.FlashWindowEx(
+      {sizeof(gui::FlashRequest), window.FormHandle(), gui::FLASHW_STOP, count, timeout});
 }
 
 // The common start of both Page keys: halt the countdown while the key is held and clear an

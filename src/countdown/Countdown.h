@@ -11,9 +11,9 @@
 namespace countdown {
 
 struct TCountdownState {
-  double RemainingSeconds = 0;      // always 60 x MinuteCount
+  double RemainingSeconds = 0;  // always 60 x MinuteCount
   std::int32_t MinuteCount = 0;
-  std::int32_t StartMinutes = 0;   // what Reset returns to
+  std::int32_t StartMinutes = 0;  // what Reset returns to
 };
 
 // The one process-wide countdown, zero at start.

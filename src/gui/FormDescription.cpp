@@ -155,8 +155,8 @@ class Parser {
 
   void Expect(char symbol, const std::string& after) {
     if (!IsSymbol(symbol)) {
-      lexer.Fail(current.Line, std::string("expected '") + symbol + "' " + after + ", found " +
-                                   Found());
+      lexer.Fail(current.Line,
+                 std::string("expected '") + symbol + "' " + after + ", found " + Found());
     }
     Advance();
   }
@@ -316,8 +316,8 @@ bool FormDescriptionProperty::AsBool() const { return AsChoice({"False", "True"}
 TColor FormDescriptionProperty::AsColor() const {
   if (described.Value.Type == DescribedValue::Kind::Integer) {
     const std::int64_t value = described.Value.Integer;
-    if (value < 0 || value > 0xFFFFFF) Fail(Name + " value " + std::to_string(value) +
-                                            " is not a colour");
+    if (value < 0 || value > 0xFFFFFF)
+      Fail(Name + " value " + std::to_string(value) + " is not a colour");
     return static_cast<TColor>(value);
   }
   const std::string& name = AsIdentifier();
@@ -355,7 +355,9 @@ TNotifyEvent FormDescriptionProperty::AsNotifyEvent() const {
   return Handler<TNotifyEvent>("a notify handler");
 }
 
-TKeyEvent FormDescriptionProperty::AsKeyEvent() const { return Handler<TKeyEvent>("a key handler"); }
+TKeyEvent FormDescriptionProperty::AsKeyEvent() const {
+  return Handler<TKeyEvent>("a key handler");
+}
 
 TKeyPressEvent FormDescriptionProperty::AsKeyPressEvent() const {
   return Handler<TKeyPressEvent>("a key-press handler");

@@ -29,7 +29,7 @@ struct DescribedValue {
   enum class Kind { Integer, String, Identifier, Set };
   Kind Type = Kind::Integer;
   std::int64_t Integer = 0;
-  std::string Text;                 // string or identifier
+  std::string Text;                // string or identifier
   std::vector<std::string> Items;  // set members
 };
 

@@ -5,7 +5,8 @@
 
 namespace gui {
 
-TLabel::TLabel(TForm& owner) : TComponent(&owner), form(owner), peer(owner.Peer().CreateLabel(*this)) {
+TLabel::TLabel(TForm& owner)
+    : TComponent(&owner), form(owner), peer(owner.Peer().CreateLabel(*this)) {
   Font.OnChange = [this] { peer->SetFont(Font.Spec()); };
   peer->SetFont(Font.Spec());
   PushColor();

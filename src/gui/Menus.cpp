@@ -30,14 +30,16 @@ void TMenuItem::Click() {
 }
 
 TPopupMenu::TPopupMenu(TForm& owner)
-    : TComponent(&owner), peer(owner.Application().Platform().CreatePopupMenu(owner.Peer(), *this)) {}
+    : TComponent(&owner),
+      peer(owner.Application().Platform().CreatePopupMenu(owner.Peer(), *this)) {}
 
 TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(TPoint screen) {
   std::vector<MenuItemView> views;
   views.reserve(items.size());
-  for (const TMenuItem* item : items) views.push_back({item->Caption, item->Checked, item->Enabled});
+  for (const TMenuItem* item : items)
+    views.push_back({item->Caption, item->Checked, item->Enabled});
   peer->Popup(screen, views);
 }
 
@@ -46,4 +48,3 @@ void TPopupMenu::ItemChosen(std::size_t index) {
 }
 
 }  // namespace gui
-

@@ -16,8 +16,8 @@ void TTimer::ApplyProperty(const FormDescriptionProperty& property) {
     SetEnabled(property.AsBool());
   } else if (name == "Interval") {
     const std::int64_t value = property.AsInteger();
-    if (value < 0 || value > 0xFFFFFFFF) property.Fail("Interval " + std::to_string(value) +
-                                                       " is out of range");
+    if (value < 0 || value > 0xFFFFFFFF)
+      property.Fail("Interval " + std::to_string(value) + " is out of range");
     SetInterval(static_cast<std::uint32_t>(value));
   } else if (name == "OnTimer") {
     SetOnTimer(property.AsNotifyEvent());

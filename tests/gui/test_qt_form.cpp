@@ -50,7 +50,8 @@ TEST_F(QtForm, LoadsTheWindowAsDescribed) {
   EXPECT_EQ(Digits().pos(), QPoint(8, 8));
   EXPECT_EQ(Digits().font().pixelSize(), 265);
   EXPECT_EQ(Digits().size(), Digits().sizeHint());  // sized to its text
-  EXPECT_EQ(Window().palette().color(QPalette::Window), QGuiApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(Window().palette().color(QPalette::Window),
+            QGuiApplication::palette().color(QPalette::Button));
   EXPECT_EQ(DigitColor(), QGuiApplication::palette().color(QPalette::WindowText));
   EXPECT_EQ(Digits().toolTip(),
             "PgUp or PgDn\ngebruik +/- toetsen\nKlik\nof Dubbel Klik\nof Rechter muisknop");

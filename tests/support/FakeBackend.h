@@ -7,9 +7,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>

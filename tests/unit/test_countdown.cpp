@@ -33,9 +33,9 @@ class Countdown : public ::testing::Test {
 
 TEST_F(Countdown, StepUpHaltsClearsTheAlarmAndShowsTheNewTime) {
   countdown::StepUp(window);
-  EXPECT_EQ(window.Log, (std::vector<std::string>{"timer off", "colour " + std::to_string(gui::clWindowText),
-                                                  "flash 0/0/0", "label  0:01",
-                                                  "caption Murvik T: 0:01"}));
+  EXPECT_EQ(window.Log,
+            (std::vector<std::string>{"timer off", "colour " + std::to_string(gui::clWindowText),
+                                      "flash 0/0/0", "label  0:01", "caption Murvik T: 0:01"}));
   ExpectState(60, 1, 1);
   EXPECT_EQ(window.Flashes[0].Window, window.FormHandle());
   EXPECT_EQ(window.Flashes[0].Size, sizeof(gui::FlashRequest));
@@ -94,8 +94,9 @@ TEST_F(Countdown, ResetAfterAnAlarmRestoresTheLastTimeInBlackAndStartsAFreshMinu
   window.Log.clear();
 
   countdown::RestartCountdown(window);
-  EXPECT_EQ(window.Log, (std::vector<std::string>{"label  0:02", "colour 0", "caption Murvik T: 0:02",
-                                                  "flash 0/60/500", "interval 60000", "timer on"}));
+  EXPECT_EQ(window.Log,
+            (std::vector<std::string>{"label  0:02", "colour 0", "caption Murvik T: 0:02",
+                                      "flash 0/60/500", "interval 60000", "timer on"}));
   EXPECT_EQ(window.TimerRestarts, restarts + 1);
   ExpectState(120, 2, 2);
 }

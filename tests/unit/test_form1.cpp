@@ -50,7 +50,8 @@ class Form1Test : public ::testing::Test {
 TEST_F(Form1Test, StartsWithZeroTheCaptionTheFiveLineHintAndTheTimerOff) {
   EXPECT_EQ(Label().Text, " 0:00");
   EXPECT_EQ(backend->Form.Caption, "Murvik");
-  EXPECT_EQ(Label().Hint, "PgUp or PgDn\rgebruik +/- toetsen\rKlik\rof Dubbel Klik\rof Rechter muisknop");
+  EXPECT_EQ(Label().Hint,
+            "PgUp or PgDn\rgebruik +/- toetsen\rKlik\rof Dubbel Klik\rof Rechter muisknop");
   EXPECT_TRUE(Label().ShowHint);
   EXPECT_FALSE(form->Timer1->Enabled());
   EXPECT_EQ(form->Timer1->Interval(), 60000U);

@@ -16,8 +16,8 @@ TEST(FormDescriptionReader, ReadsTheRealDescriptionInOrder) {
   EXPECT_EQ(form.ClassName, "TForm1");
   std::vector<std::string> children;
   for (const auto& child : form.Children) children.push_back(child.Name + ":" + child.ClassName);
-  EXPECT_EQ(children, (std::vector<std::string>{"Label1:TLabel", "Timer1:TTimer",
-                                                "PopupMenu1:TPopupMenu"}));
+  EXPECT_EQ(children,
+            (std::vector<std::string>{"Label1:TLabel", "Timer1:TTimer", "PopupMenu1:TPopupMenu"}));
   std::vector<std::string> items;
   for (const auto& item : form.Children[2].Children) items.push_back(item.Name);
   EXPECT_EQ(items, (std::vector<std::string>{"Reset1", "AlwaysonTop1", "Transparent"}));
@@ -25,7 +25,8 @@ TEST(FormDescriptionReader, ReadsTheRealDescriptionInOrder) {
 
 TEST(FormDescriptionReader, ReadsEachKindOfValue) {
   const auto form = gui::ReadFormDescription(
-      "F: TForm1 {\n  A = -265\n  B = \"x\\r\\\"y\\\\\"\n  C = clBtnFace\n  D = [a, b]\n  E = []\n}\n",
+      "F: TForm1 {\n  A = -265\n  B = \"x\\r\\\"y\\\\\"\n  C = clBtnFace\n  D = [a, b]\n  E = "
+      "[]\n}\n",
       "t");
   ASSERT_EQ(form.Properties.size(), 5U);
   EXPECT_EQ(form.Properties[0].Value.Integer, -265);
@@ -45,18 +46,23 @@ struct BrokenCase {
 TEST(FormDescriptionReader, NamesTheLineAndTheFaultOfMalformedText) {
   const BrokenCase cases[] = {
       {"empty", "", "t line 1: no object described"},
-      {"missing colon", "Form1 TForm1 {\n}", "t line 1: expected ':' after object name 'Form1', found 'TForm1'"},
-      {"missing equals", "F: T {\n  Caption \"x\"\n}", "t line 2: expected '=' after property name 'Caption', found a string"},
+      {"missing colon", "Form1 TForm1 {\n}",
+       "t line 1: expected ':' after object name 'Form1', found 'TForm1'"},
+      {"missing equals", "F: T {\n  Caption \"x\"\n}",
+       "t line 2: expected '=' after property name 'Caption', found a string"},
       {"unterminated string", "F: T {\n  Caption = \"x\n}", "t line 2: unterminated string"},
       {"bad escape", "F: T {\n\n  Caption = \"\\q\"\n}", "t line 3: unknown escape \\q in string"},
       {"unclosed object", "F: T {\n  A = 1\n", "t line 3: missing '}' for object 'F' of line 1"},
       {"stray character", "F: T {\n  A = 1 ;\n}", "t line 2: unexpected character ';'"},
       {"control byte", "F: T {\n  A = \x01\n}", "t line 2: unexpected character 0x01"},
       {"malformed number", "F: T {\n  A = 12x\n}", "t line 2: malformed number '12x'"},
-      {"number too large", "F: T {\n  A = 99999999999999999999\n}", "t line 2: malformed number '99999999999999999999'"},
-      {"text after the form", "F: T {\n}\nG: T {\n}", "t line 3: unexpected 'G' after the form's closing '}'"},
+      {"number too large", "F: T {\n  A = 99999999999999999999\n}",
+       "t line 2: malformed number '99999999999999999999'"},
+      {"text after the form", "F: T {\n}\nG: T {\n}",
+       "t line 3: unexpected 'G' after the form's closing '}'"},
       {"missing value", "F: T {\n  A =\n}", "t line 3: expected a value, found '}'"},
-      {"unclosed set", "F: T {\n  A = [a b]\n}", "t line 2: expected ',' between set members, found 'b'"},
+      {"unclosed set", "F: T {\n  A = [a b]\n}",
+       "t line 2: expected ',' between set members, found 'b'"},
       {"dotted object", "F: T {\n  a.b: T {\n  }\n}", "t line 2: 'a.b' is not an object name"},
   };
   for (const auto& c : cases) {

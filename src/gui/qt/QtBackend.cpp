@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QUrl>
+#include <cstdio>
 #include <cstdlib>
 
 #include "gui/Exception.h"
@@ -68,9 +69,7 @@ QtBackend::QtBackend() {
   QApplication::setDesktopFileName("murvik");
 }
 
-QtBackend::~QtBackend() {
-  sound.reset();
-}
+QtBackend::~QtBackend() { sound.reset(); }
 
 std::unique_ptr<FormPeer> QtBackend::CreateForm(FormEvents& events) {
   return std::make_unique<QtFormPeer>(events);
@@ -85,7 +84,8 @@ std::unique_ptr<PopupMenuPeer> QtBackend::CreatePopupMenu(FormPeer& owner, MenuE
 }
 
 void QtBackend::SetTitle(const std::string& title) {
-  QApplication::setApplicationName(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
+  QApplication::setApplicationName(
+      QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
 }
 
 void QtBackend::Run() { QApplication::exec(); }
@@ -93,6 +93,8 @@ void QtBackend::Run() { QApplication::exec(); }
 void QtBackend::Terminate() { QApplication::quit(); }
 
 void QtBackend::ShowMessage(const std::string& title, const std::string& message) {
+  // Also where logs and scripts can read it; the box alone is seen only by someone at the screen.
+  std::fprintf(stderr, "murvik: %s\n", message.c_str());
   QMessageBox box(QMessageBox::Critical,
                   QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())),
                   QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),

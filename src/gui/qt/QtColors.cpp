@@ -8,10 +8,10 @@ QColor ToQColor(TColor color, const QPalette& palette) {
             static_cast<int>((color >> 16U) & 0xFFU)};
   }
   switch (SystemColorIndex(color)) {
-    case 5: return palette.color(QPalette::Base);           // window background
-    case 8: return palette.color(QPalette::WindowText);     // window text
+    case 5: return palette.color(QPalette::Base);        // window background
+    case 8: return palette.color(QPalette::WindowText);  // window text
     case 13: return palette.color(QPalette::Highlight);
-    case 15: return palette.color(QPalette::Button);        // button face
+    case 15: return palette.color(QPalette::Button);  // button face
     case 18: return palette.color(QPalette::ButtonText);
     default: return palette.color(QPalette::WindowText);
   }

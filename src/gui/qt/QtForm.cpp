@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <vector>
 #include <QTimer>
 #include <QWindow>
+#include <vector>
 
 #include "gui/qt/QtColors.h"
 #include "gui/qt/QtKeys.h"
@@ -216,7 +216,8 @@ std::unique_ptr<LabelPeer> QtFormPeer::CreateLabel(ControlEvents& events) {
 }
 
 void QtFormPeer::SetCaption(const std::string& caption) {
-  widget->setWindowTitle(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+  widget->setWindowTitle(
+      QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void QtFormPeer::SetClientSize(TSize size) { widget->resize(size.Width, size.Height); }

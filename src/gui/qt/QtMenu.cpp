@@ -17,8 +17,9 @@ void QtPopupMenuPeer::Popup(TPoint screen, const std::vector<MenuItemView>& item
     action->setCheckable(item.Checked);
     action->setChecked(item.Checked);
     action->setEnabled(item.Enabled);
-    QObject::connect(action, &QAction::triggered, menu.get(),
-                     [this, index] { events.ItemChosen(index); }, Qt::QueuedConnection);
+    QObject::connect(
+        action, &QAction::triggered, menu.get(), [this, index] { events.ItemChosen(index); },
+        Qt::QueuedConnection);
   }
   menu->popup(QPoint(screen.X, screen.Y));
 }

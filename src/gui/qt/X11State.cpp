@@ -52,8 +52,8 @@ void SetShape(QWidget& window, const std::vector<ShapeRun>& shown) {
                           static_cast<std::uint16_t>(run.Length), 1});
   }
   xcb_shape_rectangles(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
-                       XCB_CLIP_ORDERING_YX_BANDED, static_cast<xcb_window_t>(window.winId()), 0,
-                       0, static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+                       XCB_CLIP_ORDERING_YX_BANDED, static_cast<xcb_window_t>(window.winId()), 0, 0,
+                       static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
   xcb_flush(x11->connection());
 }
 

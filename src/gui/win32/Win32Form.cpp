@@ -13,6 +13,14 @@
 #include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32WindowClass.h"
 
+namespace {
+
+// Outside namespace gui, where HWND in the macros' casts means the system's type.
+const HWND StayOnTop = HWND_TOPMOST;
+const HWND NotOnTop = HWND_NOTOPMOST;
+
+}  // namespace
+
 namespace gui::win32 {
 namespace {
 
@@ -56,7 +64,7 @@ DWORD ExStyleOf(::HWND window) {
 
 Win32FormPeer::Win32FormPeer(FormEvents& formEvents)
     : events(formEvents), pixelsPerInch(ScreenPixelsPerInch()) {
-  const HINSTANCE module = GetModuleHandleA(nullptr);
+  const ::HINSTANCE module = GetModuleHandleA(nullptr);
   RegisterWindowClass(FormClass, &Win32FormPeer::WindowProcedure, CS_DBLCLKS,
                       LoadIconA(module, "MAINICON"));
   // CW_USEDEFAULT lets the system place the window, as for any new window.
@@ -134,7 +142,7 @@ void Win32FormPeer::SetBorderStyle(TFormBorderStyle borderStyle) {
 }
 
 void Win32FormPeer::SetFormStyle(TFormStyle formStyle) {
-  const ::HWND order = formStyle == TFormStyle::fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+  const ::HWND order = formStyle == TFormStyle::fsStayOnTop ? StayOnTop : NotOnTop;
   SetWindowPos(window.get(), order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

@@ -39,9 +39,12 @@ TOOLINFOA Tooltip::Info() {
 }
 
 void Tooltip::Create() {
+  // Not owned by the form: Wine moves a form's owned topmost popups along when the form
+  // itself is made topmost, and the form then loses its own topmost state. The tooltip is
+  // topmost on its own and goes with this object.
   window.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr));
   if (!window) return;  // a missing hint is no reason to stop the program
   SendMessageA(window.get(), TTM_SETMAXTIPWIDTH, 0, MaximumTipWidth);

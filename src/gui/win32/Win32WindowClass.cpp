@@ -7,7 +7,7 @@
 namespace gui::win32 {
 
 void RegisterWindowClass(const char* name, WNDPROC procedure, UINT style, HICON icon) {
-  const HINSTANCE module = GetModuleHandleA(nullptr);
+  const ::HINSTANCE module = GetModuleHandleA(nullptr);
   WNDCLASSEXA existing{};
   existing.cbSize = sizeof existing;
   if (GetClassInfoExA(module, name, &existing) != FALSE) return;
