@@ -34,6 +34,7 @@ set_source_files_properties(resources/murvik.rc PROPERTIES
 add_executable(murvik WIN32 src/Murvik.cpp resources/murvik.rc)
 set_target_properties(murvik PROPERTIES OUTPUT_NAME Murvik)
 target_link_libraries(murvik PRIVATE murvik_backend)
+target_link_options(murvik PRIVATE $<$<CONFIG:Release>:-s>)  # no symbol table in the release
 murvik_warnings(murvik)
 
 # GoogleTest from Debian's sources, built with this toolchain; find_package(GTest) in tests/

@@ -11,3 +11,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every executable carries its own C and C++ runtime, so it needs no DLL beyond Windows'.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# -O2 as on Linux rather than this platform's default -O3, at which GCC 12 warns falsely
+# (-Wrestrict) inside std::string, and -Werror makes that a failed build.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for release builds")

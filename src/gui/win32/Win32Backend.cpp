@@ -66,7 +66,8 @@ void Win32Backend::ShowMessage(const std::string& caption, const std::string& me
   MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_ICONSTOP | MB_OK);
 }
 
-std::vector<std::byte> Win32Backend::LoadResource(const std::string& type, const std::string& name) {
+std::vector<std::byte> Win32Backend::LoadResource(const std::string& type,
+                                                  const std::string& name) {
   return LoadModuleResource(GetModuleHandleA(nullptr), type, name);
 }
 

@@ -38,8 +38,7 @@ constexpr DWORD FrameExStyleMask = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_E
 
 FrameStyle FrameStyleOf(TFormBorderStyle style) {
   switch (style) {
-    case TFormBorderStyle::bsNone:
-      return {WS_POPUP, 0};
+    case TFormBorderStyle::bsNone: return {WS_POPUP, 0};
     case TFormBorderStyle::bsSingle:
       return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0};
     case TFormBorderStyle::bsDialog:
@@ -48,8 +47,7 @@ FrameStyle FrameStyleOf(TFormBorderStyle style) {
       return {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW};
     case TFormBorderStyle::bsSizeToolWin:
       return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW};
-    case TFormBorderStyle::bsSizeable:
-      break;
+    case TFormBorderStyle::bsSizeable: break;
   }
   return {WS_OVERLAPPEDWINDOW, 0};
 }
@@ -69,8 +67,8 @@ Win32FormPeer::Win32FormPeer(FormEvents& formEvents)
                       LoadIconA(module, "MAINICON"));
   // CW_USEDEFAULT lets the system place the window, as for any new window.
   window.reset(CreateWindowExA(0, FormClass, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               nullptr, nullptr, module, this));
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                               nullptr, module, this));
   if (!window) {
     throw Exception("cannot create the form's window (error " + std::to_string(GetLastError()) +
                     ")");
@@ -195,55 +193,29 @@ LRESULT CALLBACK Win32FormPeer::WindowProcedure(::HWND window, UINT message, WPA
 LRESULT Win32FormPeer::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   ::HWND handle = window.get();
   switch (message) {
-    case WM_KEYDOWN:
-      events.KeyDown(static_cast<Word>(wParam), CurrentShiftState());
-      return 0;
+    case WM_KEYDOWN: events.KeyDown(static_cast<Word>(wParam), CurrentShiftState()); return 0;
     case WM_SYSKEYDOWN:
       // Alt combinations reach the form too, and keep working as system keys (Alt+F4).
       events.KeyDown(static_cast<Word>(wParam), CurrentShiftState());
       break;
-    case WM_KEYUP:
-      events.KeyUp(static_cast<Word>(wParam), CurrentShiftState());
-      return 0;
-    case WM_SYSKEYUP:
-      events.KeyUp(static_cast<Word>(wParam), CurrentShiftState());
-      break;
-    case WM_CHAR:
-      events.KeyPress(static_cast<char>(wParam));
-      return 0;
-    case WM_LBUTTONDOWN:
-      MouseDown(lParam, false);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      MouseDown(lParam, true);
-      return 0;
-    case WM_LBUTTONUP:
-      MouseUp(lParam);
-      return 0;
-    case WM_CAPTURECHANGED:
-      pressedLabel = nullptr;
-      return 0;
-    case WM_CONTEXTMENU:
-      ContextMenu(lParam);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // WM_PAINT covers every pixel
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_SYSCOLORCHANGE:
-      InvalidateRect(handle, nullptr, FALSE);
-      break;
+    case WM_KEYUP: events.KeyUp(static_cast<Word>(wParam), CurrentShiftState()); return 0;
+    case WM_SYSKEYUP: events.KeyUp(static_cast<Word>(wParam), CurrentShiftState()); break;
+    case WM_CHAR: events.KeyPress(static_cast<char>(wParam)); return 0;
+    case WM_LBUTTONDOWN: MouseDown(lParam, false); return 0;
+    case WM_LBUTTONDBLCLK: MouseDown(lParam, true); return 0;
+    case WM_LBUTTONUP: MouseUp(lParam); return 0;
+    case WM_CAPTURECHANGED: pressedLabel = nullptr; return 0;
+    case WM_CONTEXTMENU: ContextMenu(lParam); return 0;
+    case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
+    case WM_PAINT: Paint(); return 0;
+    case WM_SYSCOLORCHANGE: InvalidateRect(handle, nullptr, FALSE); break;
     case WM_CLOSE:
       // The application decides what closing means; the window goes when the form does.
       ShowWindow(handle, SW_HIDE);
       events.Closed();
       return 0;
-    case WM_DESTROY:
-      events.Closed();
-      return 0;
-    default:
-      break;
+    case WM_DESTROY: events.Closed(); return 0;
+    default: break;
   }
   return DefWindowProcA(handle, message, wParam, lParam);
 }

@@ -20,8 +20,8 @@ void Win32PopupMenuPeer::Popup(TPoint screen, const std::vector<MenuItemView>& i
   // Without the owner in the foreground, a click elsewhere would not close the menu.
   SetForegroundWindow(owner);
   const auto command = static_cast<UINT_PTR>(
-      TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.X,
-                     screen.Y, 0, owner, nullptr));
+      TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.X, screen.Y,
+                     0, owner, nullptr));
   PostMessageA(owner, WM_NULL, 0, 0);
   if (command != 0) events.ItemChosen(command - 1);
 }

@@ -18,21 +18,33 @@ struct StandardType {
 
 // The resource compiler stores these under their numbers, not their names.
 constexpr std::array<StandardType, 14> StandardTypes{{
-    {"CURSOR", 1},       {"BITMAP", 2},        {"ICON", 3},        {"MENU", 4},
-    {"DIALOG", 5},       {"STRING", 6},        {"FONTDIR", 7},     {"FONT", 8},
-    {"ACCELERATOR", 9},  {"RCDATA", 10},       {"MESSAGETABLE", 11}, {"GROUP_ICON", 14},
-    {"VERSION", 16},     {"MANIFEST", 24},
+    {"CURSOR", 1},
+    {"BITMAP", 2},
+    {"ICON", 3},
+    {"MENU", 4},
+    {"DIALOG", 5},
+    {"STRING", 6},
+    {"FONTDIR", 7},
+    {"FONT", 8},
+    {"ACCELERATOR", 9},
+    {"RCDATA", 10},
+    {"MESSAGETABLE", 11},
+    {"GROUP_ICON", 14},
+    {"VERSION", 16},
+    {"MANIFEST", 24},
 }};
 
 bool SameText(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
   });
 }
 
 LPCSTR TypeId(const std::string& type) {
-  const auto found = std::find_if(StandardTypes.begin(), StandardTypes.end(),
-                                  [&](const StandardType& entry) { return SameText(entry.Name, type); });
+  const auto found =
+      std::find_if(StandardTypes.begin(), StandardTypes.end(),
+                   [&](const StandardType& entry) { return SameText(entry.Name, type); });
   return found != StandardTypes.end() ? MAKEINTRESOURCEA(found->Id) : type.c_str();
 }
 

@@ -1,6 +1,5 @@
 #include "gui/win32/Win32Tooltip.h"
 
-
 namespace gui::win32 {
 namespace {
 
