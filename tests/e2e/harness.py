@@ -10,10 +10,14 @@ import math
 import os
 import re
 import shlex
+import queue
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
+import threading
+import threading
 import time
 import unittest
 
@@ -208,11 +212,13 @@ class Desktop:
             raise RuntimeError(f"{argv[0]} failed: {result.stderr.strip()}")
         return result.stdout
 
-    def start_clock(self, extra_env=None, prefix=()):
+    def start_clock(self, extra_env=None, prefix=(), command=None):
+        """command: another build of the program (argv) instead of MURVIK_COMMAND."""
         env = dict(self.env)
         env.update(extra_env or {})
         log = open(os.path.join(self.workdir, "murvik.log"), "wb")
-        self.clock = self.spawn(list(prefix) + program_command(), env=env, stdout=log, stderr=log)
+        self.clock = self.spawn(list(prefix) + list(command or program_command()), env=env,
+                                stdout=log, stderr=log)
         log.close()
         window = wait_until(lambda: self.find_window("^Murvik"), 90, 0.2, "the clock's window")
         self.window = window
@@ -223,6 +229,48 @@ class Desktop:
                    0.2, "the window to be painted")
         self.focus(window)
         return window
+
+    def program_pid(self):
+        """The program's own process: a wrapper in the prefix (faketime) runs it as a child."""
+        wanted = os.path.realpath(shutil.which(program_command()[0]) or program_command()[0])
+        pending = [self.clock.pid]
+        while pending:
+            pid = pending.pop(0)
+            try:
+                if os.path.realpath(f"/proc/{pid}/exe") == wanted:
+                    return pid
+            except OSError:
+                pass
+            pending += child_pids(pid)
+        return self.clock.pid
+
+    def resident_kb(self, pid=None):
+        """Resident memory (VmRSS) of the program in kB."""
+        with open(f"/proc/{pid or self.program_pid()}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        raise AssertionError("no VmRSS: the program is gone")
+
+    def settle(self, at=None):
+        """Waits until the program has handled all input sent so far: the X server delivers in
+        order, so the context menu opened now appears only after all of it."""
+        x, y, width, height = self.geometry()
+        at = at or (x + 20, y + height - 20)
+        self.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "3"])
+
+        def menus():
+            try:
+                return self.popup_menus()
+            except RuntimeError:  # a window went away while being looked at
+                return None
+
+        wait_until(menus, 60, 0.1, "the context menu after the input")
+        self.run(["xdotool", "key", "Escape", "mousemove", "0", "0"])
+        wait_until(lambda: menus() == [], 20, 0.1, "the context menu to close")
+
+    def spy_titles(self, window=None):
+        return TitleSpy(self, window or self.window)
 
     def clock_log(self):
         with open(os.path.join(self.workdir, "murvik.log"), "rb") as log:
@@ -323,6 +371,61 @@ class Desktop:
     def record(self):
         return Recording(self)
 
+    def watch_state_requests(self):
+        return StateRequests(self)
+
+
+def child_pids(pid):
+    children = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    # The name in parentheses may hold spaces; the parent follows the state.
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == pid:
+                children.append(int(entry))
+    return children
+
+
+class TitleSpy:
+    """Every caption the window takes, as the X server reports the changes (xprop -spy)."""
+
+    def __init__(self, desktop, window):
+        self.process = desktop.spawn(["xprop", "-spy", "-id", window, "_NET_WM_NAME"],
+                                     stdout=subprocess.PIPE, text=True)
+        self.titles = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            if '"' in line:
+                self.titles.put(line.split('"', 1)[1].rsplit('"', 1)[0])
+        self.titles.put(None)
+
+    def until(self, predicate, timeout):
+        """The captions seen, each change once, up to and including the first one for which
+        predicate is true."""
+        seen = []
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                title = self.titles.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise AssertionError(f"timed out after {timeout} s; last captions {seen[-5:]}")
+            if title is None:
+                raise AssertionError(f"the window went away; last captions {seen[-5:]}")
+            if not seen or seen[-1] != title:
+                seen.append(title)
+            if predicate(title):
+                return seen
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
 
 class Recording:
     """What the null sink plays, captured from its monitor."""
@@ -345,6 +448,28 @@ class Recording:
             data = raw.read()
         samples.frombytes(data[:len(data) // 2 * 2])
         return samples
+
+
+class StateRequests:
+    """The window-state changes that clients ask of the window manager, as they are sent."""
+
+    def __init__(self, desktop):
+        self.lines = []
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "state_requests.py")
+        self.process = desktop.spawn([sys.executable, script], stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise RuntimeError("the state request watcher did not start")
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.append(line.split())
+
+    def asked(self, window, action, state):
+        """Whether a client asked to add or remove state on window."""
+        return any(int(w, 16) == int(window, 0) and a == action and s == state
+                   for w, a, s in list(self.lines))
 
 
 def sound_bursts(samples, rate=Recording.RATE, window_ms=50, threshold_rms=300):

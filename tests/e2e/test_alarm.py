@@ -1,10 +1,17 @@
 """One minute in real time, from a Page Up to the alarm and back with Reset."""
 
+import os
 import time
 import unittest
 
 import harness
 from harness import Desktop, is_dark, is_red, sound_bursts, wait_until
+
+
+# Wine sends its state requests to the root window for SubstructureNotify only, which openbox
+# does not listen for (it takes them as SubstructureRedirect, as the EWMH asks), so under Wine
+# the request is seen being sent but the window manager never sets the state.
+WINDOW_MANAGER_HEARS_REQUESTS = os.environ.get("MURVIK_PLATFORM") != "wine"
 
 
 class Alarm(unittest.TestCase):
@@ -14,13 +21,14 @@ class Alarm(unittest.TestCase):
             x, y, width, height = desktop.geometry()
             area = (x, y, x + width, y + height)
             recording = desktop.record()
+            requests = desktop.watch_state_requests()
 
             desktop.key("Prior")
             released = time.monotonic()
             wait_until(lambda: desktop.title() == "Murvik T: 0:01", 5, what="the caption 0:01")
 
             # Someone else's window has the focus when the time runs out.
-            other = desktop.spawn(["xmessage", "-geometry", "+0+0", "elsewhere"], env=desktop.env)
+            other = desktop.spawn(["xmessage", "-geometry", "-0-0", "elsewhere"], env=desktop.env)
             other_window = wait_until(lambda: desktop.find_window("^xmessage$"), 20,
                                       what="another window")
             desktop.focus(other_window)
@@ -34,8 +42,12 @@ class Alarm(unittest.TestCase):
             shot = wait_until(lambda: (lambda s: s if s.count(is_red, area) > 2000 else None)(
                 desktop.screenshot("alarm")), 5, what="red digits")
             self.assertLess(shot.count(is_dark, area), 200, "no digit left in black")
-            wait_until(lambda: "DEMANDS_ATTENTION" in desktop.wm_state(window), 5,
-                       what="the attention state")
+            # The flash is asked of the window manager as the attention state.
+            wait_until(lambda: requests.asked(window, "add", "_NET_WM_STATE_DEMANDS_ATTENTION"),
+                       5, what="the request for attention")
+            if WINDOW_MANAGER_HEARS_REQUESTS:
+                wait_until(lambda: "DEMANDS_ATTENTION" in desktop.wm_state(window), 5,
+                           what="the attention state")
 
             time.sleep(4)  # the whole sound, and time for a second one that must not come
             self.assertEqual(desktop.title(), "Murvik T: 0:00")
@@ -52,6 +64,8 @@ class Alarm(unittest.TestCase):
             desktop.click(mx + mw // 2, my + mh // 6)
             reset = time.monotonic()
             wait_until(lambda: desktop.title() == "Murvik T: 0:01", 5, what="Reset")
+            wait_until(lambda: requests.asked(window, "remove", "_NET_WM_STATE_DEMANDS_ATTENTION"),
+                       5, what="the request to stop asking for attention")
             wait_until(lambda: "DEMANDS_ATTENTION" not in desktop.wm_state(window), 5,
                        what="the attention state to clear")
             shot = desktop.screenshot("reset")
