@@ -46,8 +46,8 @@ void TForm::Load() {
 
 void TForm::LoadFrom(const DescribedObject& description, const std::string& sourceName) {
   if (description.ClassName != ClassName()) {
-    throw Exception(sourceName + " line " + std::to_string(description.Line) + ": describes " +
-                    description.ClassName + ", not " + ClassName());
+    throw DescriptionError(sourceName, description.Line,
+                           "describes " + description.ClassName + ", not " + ClassName());
   }
   Name = description.Name;
   const HandlerLookup handlers = [this](const std::string& name) { return FindHandler(name); };
@@ -58,8 +58,9 @@ void TForm::LoadFrom(const DescribedObject& description, const std::string& sour
   if (!pendingPopupMenu.empty()) {
     popupMenu = dynamic_cast<TPopupMenu*>(FindComponent(pendingPopupMenu));
     if (popupMenu == nullptr) {
-      throw Exception(sourceName + " line " + std::to_string(pendingPopupMenuLine) +
-                      ": PopupMenu names '" + pendingPopupMenu + "', which is no popup menu here");
+      throw DescriptionError(
+          sourceName, pendingPopupMenuLine,
+          "PopupMenu names '" + pendingPopupMenu + "', which is no popup menu here");
     }
   }
   Loaded();
@@ -67,11 +68,11 @@ void TForm::LoadFrom(const DescribedObject& description, const std::string& sour
   peer->SetVisible(visible);
 }
 
-void TForm::CreateChildren(const DescribedObject& description, TComponent* parentMenu,
+void TForm::CreateChildren(const DescribedObject& description, TPopupMenu* parentMenu,
                            const std::string& sourceName, const HandlerLookup& handlers) {
   for (const DescribedObject& child : description.Children) {
     const auto fail = [&](const std::string& message) {
-      throw Exception(sourceName + " line " + std::to_string(child.Line) + ": " + message);
+      throw DescriptionError(sourceName, child.Line, message);
     };
     if (FindComponent(child.Name) != nullptr) fail("a second object named '" + child.Name + "'");
     std::unique_ptr<TComponent> component;
@@ -99,13 +100,13 @@ void TForm::CreateChildren(const DescribedObject& description, TComponent* paren
       added.ApplyProperty(FormDescriptionProperty(property, sourceName, handlers));
     }
     if (auto* item = dynamic_cast<TMenuItem*>(&added)) {
-      static_cast<TPopupMenu*>(parentMenu)->Add(*item);
+      parentMenu->Add(*item);
     }
     if (!child.Children.empty()) {
       if (dynamic_cast<TPopupMenu*>(&added) == nullptr) {
         fail("'" + child.Name + "' of class " + child.ClassName + " cannot hold objects");
       }
-      CreateChildren(child, &added, sourceName, handlers);
+      CreateChildren(child, dynamic_cast<TPopupMenu*>(&added), sourceName, handlers);
     }
   }
 }

@@ -85,7 +85,7 @@ class TForm : public TComponent, private FormEvents {
   void ContextPopup(TPoint screen) override;
   void Closed() override;
 
-  void CreateChildren(const DescribedObject& description, TComponent* parentMenu,
+  void CreateChildren(const DescribedObject& description, TPopupMenu* parentMenu,
                       const std::string& sourceName, const HandlerLookup& handlers);
 
   TApplication& application;

@@ -46,7 +46,7 @@ class Lexer {
   }
 
   [[noreturn]] void Fail(int atLine, const std::string& message) const {
-    throw Exception(source + " line " + std::to_string(atLine) + ": " + message);
+    throw DescriptionError(source, atLine, message);
   }
 
  private:
@@ -274,12 +274,21 @@ const char* KindName(DescribedValue::Kind kind) {
 
 }  // namespace
 
+Exception DescriptionError(const std::string& sourceName, int line, const std::string& message) {
+  std::string text = sourceName;
+  text += " line ";
+  text += std::to_string(line);
+  text += ": ";
+  text += message;
+  return Exception(std::move(text));
+}
+
 DescribedObject ReadFormDescription(std::string_view text, const std::string& sourceName) {
   return Parser(text, sourceName).ReadDocument();
 }
 
 void FormDescriptionProperty::Fail(const std::string& message) const {
-  throw Exception(source + " line " + std::to_string(described.Line) + ": " + message);
+  throw DescriptionError(source, described.Line, message);
 }
 
 std::int64_t FormDescriptionProperty::AsInteger() const {

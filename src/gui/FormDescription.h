@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "gui/Component.h"
+#include "gui/Exception.h"
 
 namespace gui {
 
@@ -46,6 +47,9 @@ struct DescribedObject {
   std::vector<DescribedProperty> Properties;
   std::vector<DescribedObject> Children;
 };
+
+// The one form of every description error: "<source> line N: <message>".
+Exception DescriptionError(const std::string& sourceName, int line, const std::string& message);
 
 // Throws Exception "<source> line N: ..." on malformed text.
 DescribedObject ReadFormDescription(std::string_view text, const std::string& sourceName);

@@ -80,7 +80,7 @@ std::unique_ptr<TimerPeer> QtBackend::CreateTimer(TimerEvents& events) {
 }
 
 std::unique_ptr<PopupMenuPeer> QtBackend::CreatePopupMenu(FormPeer& owner, MenuEvents& events) {
-  return std::make_unique<QtPopupMenuPeer>(static_cast<QtFormPeer&>(owner).Widget(), events);
+  return std::make_unique<QtPopupMenuPeer>(dynamic_cast<QtFormPeer&>(owner).Widget(), events);
 }
 
 void QtBackend::SetTitle(const std::string& title) {

@@ -77,7 +77,7 @@ Win32TimerPeer::Win32TimerPeer(TimerHost& timerHost, TimerEvents& timerEvents)
 }
 
 Win32TimerPeer::~Win32TimerPeer() {
-  Cancel();
+  Disarm();
   host.Remove(*this);
 }
 
@@ -89,7 +89,9 @@ void Win32TimerPeer::WakeAt(std::int64_t deadlineMs) {
   Arm();
 }
 
-void Win32TimerPeer::Cancel() {
+void Win32TimerPeer::Cancel() { Disarm(); }
+
+void Win32TimerPeer::Disarm() {
   if (!armed) return;
   armed = false;
   KillTimer(host.Window(), Id());

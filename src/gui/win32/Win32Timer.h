@@ -59,6 +59,7 @@ class Win32TimerPeer : public TimerPeer {
   void Resumed();
 
  private:
+  void Disarm();
   void Arm();
 
   TimerHost& host;
