@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "gui/FormDescription.h"
+
 namespace gui {
 
 int MulDiv(int a, int b, int c) {
@@ -36,6 +38,24 @@ void TFont::SetColor(TColor color) {
   if (spec.Color == color) return;
   spec.Color = color;
   Changed();
+}
+
+bool TFont::ApplyProperty(const FormDescriptionProperty& property) {
+  const std::string& name = property.Name;
+  if (name == "Font.Name") {
+    SetName(property.AsString());
+  } else if (name == "Font.Height") {
+    SetHeight(property.AsInt());
+  } else if (name == "Font.Color") {
+    SetColor(property.AsColor());
+  } else if (name == "Font.Charset") {
+    (void)property.AsChoice({"DEFAULT_CHARSET", "ANSI_CHARSET"});
+  } else if (name == "Font.Style") {
+    if (!property.AsSet().empty()) property.Fail("only plain fonts are supported");
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void TFont::Changed() {

@@ -8,6 +8,8 @@
 
 namespace gui {
 
+class FormDescriptionProperty;
+
 // a * b / c rounded half away from zero, as the platform scales sizes.
 int MulDiv(int a, int b, int c);
 
@@ -26,6 +28,9 @@ class TFont {
   [[nodiscard]] TColor Color() const { return spec.Color; }
   void SetColor(TColor color);
   [[nodiscard]] const FontSpec& Spec() const { return spec; }
+
+  // Applies a described "Font.*" property; false for any other name.
+  bool ApplyProperty(const FormDescriptionProperty& property);
 
   std::function<void()> OnChange;
 

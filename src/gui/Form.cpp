@@ -129,16 +129,6 @@ void TForm::ApplyProperty(const FormDescriptionProperty& property) {
     hint = property.AsString();
   } else if (name == "ShowHint") {
     showHint = property.AsBool();
-  } else if (name == "Font.Name") {
-    Font.SetName(property.AsString());
-  } else if (name == "Font.Height") {
-    Font.SetHeight(property.AsInt());
-  } else if (name == "Font.Color") {
-    Font.SetColor(property.AsColor());
-  } else if (name == "Font.Charset") {
-    (void)property.AsChoice({"DEFAULT_CHARSET", "ANSI_CHARSET"});
-  } else if (name == "Font.Style") {
-    if (!property.AsSet().empty()) property.Fail("only plain fonts are supported");
   } else if (name == "PopupMenu") {
     pendingPopupMenu = property.AsIdentifier();
     pendingPopupMenuLine = property.Line();
@@ -171,7 +161,7 @@ void TForm::ApplyProperty(const FormDescriptionProperty& property) {
     OnKeyUp = property.AsKeyEvent();
   } else if (name == "OnKeyPress") {
     OnKeyPress = property.AsKeyPressEvent();
-  } else {
+  } else if (!Font.ApplyProperty(property)) {
     TComponent::ApplyProperty(property);
   }
 }

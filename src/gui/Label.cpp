@@ -36,16 +36,6 @@ void TLabel::ApplyProperty(const FormDescriptionProperty& property) {
   } else if (name == "ParentColor") {
     parentColor = property.AsBool();
     PushColor();
-  } else if (name == "Font.Name") {
-    Font.SetName(property.AsString());
-  } else if (name == "Font.Height") {
-    Font.SetHeight(property.AsInt());
-  } else if (name == "Font.Color") {
-    Font.SetColor(property.AsColor());
-  } else if (name == "Font.Charset") {
-    (void)property.AsChoice({"DEFAULT_CHARSET", "ANSI_CHARSET"});
-  } else if (name == "Font.Style") {
-    if (!property.AsSet().empty()) property.Fail("only plain fonts are supported");
   } else if (name == "ParentFont") {
     parentFont = property.AsBool();
     if (parentFont) {
@@ -63,7 +53,7 @@ void TLabel::ApplyProperty(const FormDescriptionProperty& property) {
     OnClick = property.AsNotifyEvent();
   } else if (name == "OnDblClick") {
     OnDblClick = property.AsNotifyEvent();
-  } else {
+  } else if (!Font.ApplyProperty(property)) {
     TComponent::ApplyProperty(property);
   }
 }
