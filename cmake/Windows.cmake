@@ -58,3 +58,18 @@ configure_file(cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# What a Windows user downloads: one zip with the program and the README beside it.
+install(TARGETS murvik RUNTIME DESTINATION .)
+install(FILES README.md LICENSE DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Murvik)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(MURVIK_ZIP_NAME Murvik-${PROJECT_VERSION}-win32)
+else()
+  set(MURVIK_ZIP_NAME Murvik-${PROJECT_VERSION}-win64)
+endif()
+set(CPACK_PACKAGE_FILE_NAME ${MURVIK_ZIP_NAME})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)
