@@ -4,7 +4,11 @@
     tools/screenshots.py [EXECUTABLE] [--out docs] [--name linux]
 
 Takes light scheme, dark scheme, alarm and see-through black. The alarm comes from one
-minute on a clock sixty times as fast (libfaketime), so the whole run takes seconds.
+minute on a clock sixty times as fast (libfaketime), so the whole run takes seconds; the
+Windows build under Wine takes a real minute:
+
+    tools/screenshots.py build/windows-x64/Murvik.exe --name windows \
+        --prefix "tests/win32/wine-clock.sh /usr/lib/wine/wine64 /usr/bin/wineserver win64"
 """
 
 import argparse
@@ -35,7 +39,9 @@ def main():
     parser.add_argument("--name", default="linux")
     parser.add_argument("--prefix", default="", help="a command to run it under, e.g. wine")
     args = parser.parse_args()
-    os.environ["MURVIK_COMMAND"] = " ".join(filter(None, [args.prefix,
+    prefix = " ".join(os.path.abspath(word) if os.path.exists(word) else word
+                      for word in args.prefix.split())
+    os.environ["MURVIK_COMMAND"] = " ".join(filter(None, [prefix,
                                                           os.path.abspath(args.executable)]))
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
@@ -69,12 +75,13 @@ def main():
         desktop.clock.terminate()
         desktop.clock.wait(timeout=10)
 
-        # One minute on a clock sixty times as fast, to the alarm.
-        desktop.start_clock(prefix=["faketime", "-f", "+0 x60"])
+        # One minute to the alarm: on a clock sixty times as fast natively; Wine does not run
+        # under libfaketime, so there it is a real minute.
+        desktop.start_clock(prefix=[] if args.prefix else ["faketime", "-f", "+0 x60"])
         x, y, width, height = desktop.geometry()
         area = (x, y, x + width, y + height)
         desktop.key("Prior")
-        wait_until(lambda: desktop.title() == "Murvik T: 0:00", 30, what="the alarm")
+        wait_until(lambda: desktop.title() == "Murvik T: 0:00", 90, 0.5, "the alarm")
         wait_until(lambda: desktop.screenshot().count(is_red, area) > 2000, 10, what="red digits")
         shoot("alarm")
 
