@@ -66,6 +66,10 @@ def main():
         desktop.key(*["Prior"] * 5)
         wait_until(lambda: desktop.title() == "Murvik T: 0:05", 10, what="five minutes")
         shoot("light")
+        # In the light scheme the black digits themselves are what turns see-through.
+        desktop.choose_menu_item(2, spot)
+        shoot("light-see-through")
+        desktop.choose_menu_item(2, spot)
         desktop.click(*middle, repeat=2)
         desktop.click(*middle)  # the double click took the frame away; this brings it back
         wait_until(lambda: desktop.screenshot().count(is_white, area) > 2000, 10, what="dark")
