@@ -173,7 +173,7 @@ class Desktop:
     def _start_x(self):
         read_end, write_end = os.pipe()
         width, height = self.size
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+        self.x_server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -187,10 +187,40 @@ class Desktop:
         if self.root_color:
             self.run(["xsetroot", "-solid", self.root_color])
 
-    def _start_window_manager(self):
-        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                    check=False), 20, what="openbox")
+    def _start_window_manager(self, replace=False):
+        before = self._window_manager_check()
+        self.window_manager = self.spawn(["openbox", "--sm-disable"] + ["--replace"] * replace,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self._window_manager_check() not in (None, before), 20,
+                   what="openbox")
+
+    def _window_manager_check(self):
+        """The running window manager's check window, if there is one."""
+        match = re.search(r"window id # (0x[0-9a-f]+)",
+                          self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False))
+        if match and self.run(["xwininfo", "-id", match.group(1)], check=False):
+            return match.group(1)
+        return None
+
+    def restart_window_manager(self, kill=False):
+        """A new openbox takes over: the old one hands over (--replace) or is killed first.
+        The clock's _NET_FRAME_EXTENTS is gone until the new one has framed the window."""
+        if getattr(self, "window", None):
+            self.run(["xprop", "-id", self.window, "-remove", "_NET_FRAME_EXTENTS"])
+        old = self._window_manager_check()
+        if kill:
+            self.window_manager.kill()
+            self.window_manager.wait()
+        else:
+            self._start_window_manager(replace=True)
+        # The old check window goes with the old connection, and so do its key grabs.
+        wait_until(lambda: not self.run(["xwininfo", "-id", old], check=False), 20,
+                   what="the old window manager to go")
+        if kill:
+            self._start_window_manager()
+        # Now and then a new openbox does not act on its keys (alt+F4) after taking over;
+        # reloading its configuration makes it grab them again.
+        self.run(["openbox", "--reconfigure"])
 
     def _start_sound(self):
         socket = os.path.join(self.workdir, "pulse-native")
@@ -220,7 +250,13 @@ class Desktop:
         self.clock = self.spawn(list(prefix) + list(command or program_command()), env=env,
                                 stdout=log, stderr=log)
         log.close()
-        window = wait_until(lambda: self.find_window("^Murvik"), 90, 0.2, "the clock's window")
+        def shown():
+            if self.clock.poll() is not None:
+                raise AssertionError(f"the program ended with {self.clock.returncode} before "
+                                     f"showing a window:\n{self.clock_log()[-4000:]}")
+            return self.find_window("^Murvik")
+
+        window = wait_until(shown, 90, 0.2, "the clock's window")
         self.window = window
         wait_until(lambda: self.frame_extents(window) is not None, 20, what="the window frame")
         # Mapped is not yet painted (slow under a memory checker): wait for the button face.
@@ -232,17 +268,23 @@ class Desktop:
 
     def program_pid(self):
         """The program's own process: a wrapper in the prefix (faketime) runs it as a child."""
+        known = getattr(self, "_program_pid", None)
+        if known and known[0] is self.clock:
+            return known[1]
         wanted = os.path.realpath(shutil.which(program_command()[0]) or program_command()[0])
-        pending = [self.clock.pid]
+        found, pending = self.clock.pid, [self.clock.pid]
         while pending:
             pid = pending.pop(0)
             try:
-                if os.path.realpath(f"/proc/{pid}/exe") == wanted:
-                    return pid
+                # A rebuild while it runs leaves the running file marked as deleted.
+                if os.readlink(f"/proc/{pid}/exe").removesuffix(" (deleted)") == wanted:
+                    found = pid
+                    break
             except OSError:
                 pass
             pending += child_pids(pid)
-        return self.clock.pid
+        self._program_pid = (self.clock, found)
+        return found
 
     def resident_kb(self, pid=None):
         """Resident memory (VmRSS) of the program in kB."""
@@ -257,7 +299,11 @@ class Desktop:
         order, so the context menu opened now appears only after all of it."""
         x, y, width, height = self.geometry()
         at = at or (x + 20, y + height - 20)
+        pause = getattr(self, "_last_click", 0) + 0.6 - time.monotonic()
+        if pause > 0:
+            time.sleep(pause)  # else a right click soon after another is a double click
         self.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "3"])
+        self._last_click = time.monotonic()
 
         def menus():
             try:
@@ -355,7 +401,10 @@ class Desktop:
         for window in self.run(["xdotool", "search", "--onlyvisible", "--class", "."],
                                check=False).split():
             if window != self.window and self.override_redirect(window):
-                x, y, width, height = self.geometry(window)
+                try:
+                    x, y, width, height = self.geometry(window)
+                except RuntimeError:
+                    continue  # closed since it was listed
                 if width > 40 and height > 40:  # not a tooltip's or selection owner's sliver
                     found.append(window)
         return found
@@ -397,7 +446,8 @@ class TitleSpy:
         self.process = desktop.spawn(["xprop", "-spy", "-id", window, "_NET_WM_NAME"],
                                      stdout=subprocess.PIPE, text=True)
         self.titles = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
 
     def _read(self):
         for line in self.process.stdout:
@@ -425,6 +475,8 @@ class TitleSpy:
     def stop(self):
         self.process.kill()
         self.process.wait()
+        self.reader.join(timeout=10)
+        self.process.stdout.close()
 
 
 class Recording:

@@ -1,0 +1,112 @@
+"""The clock when its surroundings fail: no sound server, the X server gone, a broken form
+description built in, the window manager restarted under it."""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+import harness
+from harness import Desktop, is_red, is_white, wait_until
+
+ROOT = (0x33, 0x66, 0xCC)
+SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
+
+def report(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+class NoSoundServer(unittest.TestCase):
+    def test_alarm_without_a_sound_server(self):
+        with Desktop() as desktop:
+            nowhere = os.path.join(desktop.workdir, "no-sound-server")
+            config = os.path.join(desktop.workdir, "client.conf")
+            with open(config, "w") as conf:
+                conf.write("autospawn = no\n")  # nor may the library start one itself
+            # A minute is 3 s: time to give the focus away, since openbox lets only a window
+            # without the focus demand attention.
+            window = desktop.start_clock(
+                prefix=["faketime", "-f", "+0 x20"],
+                extra_env={"PULSE_SERVER": f"unix:{nowhere}", "PULSE_CLIENTCONFIG": config})
+            x, y, width, height = desktop.geometry()
+            area = (x, y, x + width, y + height)
+            desktop.spawn(["xmessage", "-geometry", "+0+0", "elsewhere"])
+            other = wait_until(lambda: desktop.find_window("^xmessage$"), 20,
+                               what="another window")
+
+            desktop.focus(window)
+            desktop.key("Prior")
+            desktop.focus(other)
+            wait_until(lambda: desktop.title() == "Murvik T: 0:00", 30, what="the minute to end")
+            wait_until(lambda: desktop.screenshot("no-sound").count(is_red, area) > 2000, 10,
+                       what="red digits")
+            wait_until(lambda: "DEMANDS_ATTENTION" in desktop.wm_state(window), 10,
+                       what="the attention state")
+
+            time.sleep(3)  # the failed sound has had its chance to do harm
+            self.assertIsNone(desktop.clock.poll(), "the program keeps running")
+            clients = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST"])
+            self.assertEqual(len(re.findall(r"0x[0-9a-f]+", clients)), 2, "no message box")
+            self.assertEqual(desktop.title(), "Murvik T: 0:00")
+            report(f"without a sound server the program said: {desktop.clock_log()!r}")
+
+
+class XServerGone(unittest.TestCase):
+    def test_the_program_ends_when_the_x_server_goes(self):
+        for how, signal_number in (("shut down", signal.SIGTERM), ("killed", signal.SIGKILL)):
+            with self.subTest(how), Desktop() as desktop:
+                desktop.start_clock()
+                desktop.key("Prior")  # a running timer: nothing may keep it alive
+                desktop.x_server.send_signal(signal_number)
+                gone = time.monotonic()
+                try:
+                    desktop.clock.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"X server {how}: the program is still running after 10 s")
+                seconds = time.monotonic() - gone
+                code, log = desktop.clock.returncode, desktop.clock_log()
+                desktop.clock = None  # ended already; there is no window left to close
+                report(f"X server {how}: exit code {code} after {seconds:.2f} s; said {log!r}")
+                self.assertGreater(code, 0, "a failure exit, not a crash by a signal")
+                self.assertRegex(log, r"X11|X server", "the message names the X server")
+                self.assertNotIn("core dumped", log)
+                for marker in SANITIZER_MARKERS:
+                    self.assertNotIn(marker, log)
+
+
+class BrokenFormDescription(unittest.TestCase):
+    def test_a_message_box_names_the_fault_and_its_line(self):
+        command = os.environ.get("MURVIK_BROKEN_FORM_COMMAND")
+        description = os.environ.get("MURVIK_BROKEN_FORM")
+        if not command or not description:
+            self.skipTest("no build with a broken form description")
+        with open(description) as text:
+            line = next(number for number, content in enumerate(text, 1) if "Twinkle" in content)
+
+        with Desktop() as desktop:
+            box = desktop.start_clock(command=[command])
+            self.assertEqual(desktop.title(box), "Murvik")
+            self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", desktop.prop(box, "_NET_WM_WINDOW_TYPE"))
+            desktop.screenshot("broken-form")
+            message = wait_until(lambda: re.search(r"murvik: (.*)", desktop.clock_log()), 10,
+                                 what="the message on stderr").group(1)
+            report(f"broken form description: {message}")
+            self.assertIn(f"line {line}:", message)
+            self.assertIn("Twinkle", message)
+            self.assertIsNone(desktop.find_window("^Murvik T:"), "no clock")
+
+            desktop.focus(box)
+            desktop.key("Return")
+            try:
+                desktop.clock.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.fail("Return did not close the message box and end the program")
+            # The Desktop checks exit code 0 and a clean log on the way out.
+
+
+if __name__ == "__main__":
+    harness.main()
