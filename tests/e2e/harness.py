@@ -218,9 +218,6 @@ class Desktop:
                    what="the old window manager to go")
         if kill:
             self._start_window_manager()
-        # Now and then a new openbox does not act on its keys (alt+F4) after taking over;
-        # reloading its configuration makes it grab them again.
-        self.run(["openbox", "--reconfigure"])
 
     def _start_sound(self):
         socket = os.path.join(self.workdir, "pulse-native")

@@ -108,5 +108,56 @@ class BrokenFormDescription(unittest.TestCase):
             # The Desktop checks exit code 0 and a clean log on the way out.
 
 
+class WindowManagerRestart(unittest.TestCase):
+    def test_stay_on_top_and_see_through_survive(self):
+        for how in ("replaced", "killed"):
+            with self.subTest(how), Desktop(root_color="#3366cc") as desktop:
+                window = desktop.start_clock()
+                x, y, width, height = desktop.geometry()
+                area = (x, y, x + width, y + height)
+                empty_spot = (x + 20, y + height - 20)
+                digits_spot = (x + width // 2, y + height // 2)
+
+                # Dark scheme with the frame on, Altijd boven, Transparant.
+                desktop.click(*digits_spot, repeat=2)
+                desktop.click(*digits_spot)
+                wait_until(lambda: desktop.frame_extents(window) not in (None, (0, 0, 0, 0)),
+                           10, what="the frame")
+                desktop.choose_menu_item(1, empty_spot)
+                wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
+                desktop.choose_menu_item(2, digits_spot)
+                wait_until(lambda: desktop.screenshot().pixel(*empty_spot) == ROOT, 10,
+                           what="the desktop through the window")
+
+                desktop.restart_window_manager(kill=how == "killed")
+                wait_until(lambda: desktop.frame_extents(window) not in (None, (0, 0, 0, 0)),
+                           20, what="the new window manager's frame")
+                wait_until(lambda: desktop.geometry()[:2] == (x, y), 10,
+                           what="the window where it was")
+                wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10,
+                           what="above after the restart")
+                desktop.move_pointer(0, 0)
+                shot = wait_until(lambda: (lambda s: s if s.pixel(*empty_spot) == ROOT else None)(
+                    desktop.screenshot(f"see-through-after-wm-{how}")), 10,
+                    what="the desktop through the window after the restart")
+                self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
+                self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black")
+
+                # Another window activated over it stays below it.
+                desktop.spawn(["xmessage", "-default", "okay", "-geometry", f"+{x}+{y}",
+                               "over the clock"])
+                other = wait_until(lambda: desktop.find_window("^xmessage$"), 20,
+                                   what="another window")
+                desktop.focus(other)
+                stacking = wait_until(lambda: re.findall(r"0x[0-9a-f]+", desktop.run(
+                    ["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])), 5, what="the stacking")
+                self.assertEqual(int(stacking[-1], 16), int(window), "the clock on top")
+                # Closed from the keyboard before the clock is: now and then a restarted
+                # openbox ignores alt+F4 for the clock until the focus has moved once more.
+                desktop.key("Return")
+                wait_until(lambda: desktop.find_window("^xmessage$") is None, 10,
+                           what="the other window to close")
+
+
 if __name__ == "__main__":
     harness.main()
