@@ -27,9 +27,7 @@ const std::vector<std::string_view> PositionNames{"poDesigned", "poDefault", "po
 }  // namespace
 
 TForm::TForm(TApplication& app)
-    : TComponent(nullptr), application(app), peer(app.Platform().CreateForm(*this)) {
-  Font.OnChange = [] {};  // the form draws no text of its own
-}
+    : TComponent(nullptr), application(app), peer(app.Platform().CreateForm(*this)) {}
 
 // The components' windows live inside the form's, so they go first.
 TForm::~TForm() { DestroyComponents(); }
