@@ -193,6 +193,26 @@ class Desktop:
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: self._window_manager_check() not in (None, before), 20,
                    what="openbox")
+        self._wait_for_window_manager_loop()
+
+    def _wait_for_window_manager_loop(self):
+        """openbox now and then leaves the events it read while starting unhandled until the
+        next one arrives: a window mapped in that moment stays unmanaged until something else
+        happens on the screen. A probe window it manages shows its loop is running; changes
+        to a root property are the events that wake it if it is stuck."""
+        probe = self.spawn(["xmessage", "-title", "murvik-e2e-probe", "-geometry", "+0+0",
+                            "probe"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def managed():
+            self.run(["xprop", "-root", "-f", "_MURVIK_E2E_NUDGE", "32c",
+                      "-set", "_MURVIK_E2E_NUDGE", "1"])
+            return self.find_window("^murvik-e2e-probe$")
+
+        wait_until(managed, 20, 0.3, "openbox to manage a first window")
+        probe.terminate()
+        probe.wait()
+        wait_until(lambda: self.find_window("^murvik-e2e-probe$") is None, 10,
+                   what="the probe window to go")
 
     def _window_manager_check(self):
         """The running window manager's check window, if there is one."""
@@ -253,7 +273,10 @@ class Desktop:
                                      f"showing a window:\n{self.clock_log()[-4000:]}")
             return self.find_window("^Murvik")
 
-        window = wait_until(shown, 90, 0.2, "the clock's window")
+        try:
+            window = wait_until(shown, 90, 0.2, "the clock's window")
+        except AssertionError as error:
+            raise AssertionError(f"{error}\n{self.why_no_window()}") from None
         self.window = window
         wait_until(lambda: self.frame_extents(window) is not None, 20, what="the window frame")
         # Mapped is not yet painted (slow under a memory checker): wait for the button face.
@@ -318,6 +341,29 @@ class Desktop:
     def clock_log(self):
         with open(os.path.join(self.workdir, "murvik.log"), "rb") as log:
             return log.read().decode(errors="replace")
+
+    def why_no_window(self):
+        """What a hung start looked like: the window manager, the X windows by name and the
+        program's threads, so that a failure seen once in CI can be read afterwards."""
+        manager = getattr(self, "window_manager", None)
+        lines = [f"window manager running: {manager is not None and manager.poll() is None}",
+                 f"window manager check window: {self._window_manager_check()}"]
+        for window in self.run(["xdotool", "search", "--name", "^Murvik"], check=False).split():
+            state = re.search(r"Map State: (\w+)", self.run(["xwininfo", "-id", window],
+                                                            check=False))
+            lines.append(f"window {window}: {state.group(1) if state else 'gone'}, "
+                         f"{self.prop(window, '_NET_WM_WINDOW_TYPE')}, "
+                         f"{self.prop(window, 'WM_STATE')}, {self.prop(window, '_NET_WM_STATE')}")
+        lines.append(self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False).strip())
+        lines.append(self.run(["xwininfo", "-root", "-tree"], check=False)[-3000:])
+        if shutil.which("gdb"):
+            stacks = subprocess.run(["gdb", "-p", str(self.program_pid()), "-batch",
+                                     "-ex", "thread apply all bt 20"],
+                                    capture_output=True, text=True, timeout=60, check=False)
+            lines.append("threads:\n" + "\n".join(
+                line for line in stacks.stdout.splitlines() if line.startswith(("#", "Thread"))))
+        lines.append("program output:\n" + self.clock_log()[-4000:])
+        return "\n".join(lines)
 
     def override_redirect(self, window):
         info = self.run(["xwininfo", "-id", window], check=False)
