@@ -18,12 +18,17 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
+// The application's X connection, or none when it runs on another platform.
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
 void SetNetWmState(QWidget& window, const char* stateAtom, bool enabled) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   if (screen == nullptr) return;
 
@@ -43,26 +48,26 @@ void SetNetWmState(QWidget& window, const char* stateAtom, bool enabled) {
 }
 
 void SetShape(QWidget& window, const std::vector<ShapeRun>& shown) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return;
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
   std::vector<xcb_rectangle_t> rectangles;
   rectangles.reserve(shown.size());
   for (const ShapeRun& run : shown) {
     rectangles.push_back({static_cast<std::int16_t>(run.X), static_cast<std::int16_t>(run.Y),
                           static_cast<std::uint16_t>(run.Length), 1});
   }
-  xcb_shape_rectangles(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+  xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
                        XCB_CLIP_ORDERING_YX_BANDED, static_cast<xcb_window_t>(window.winId()), 0, 0,
                        static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
-  xcb_flush(x11->connection());
+  xcb_flush(connection);
 }
 
 void ClearShape(QWidget& window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return;
-  xcb_shape_mask(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
+  xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
                  static_cast<xcb_window_t>(window.winId()), 0, 0, XCB_NONE);
-  xcb_flush(x11->connection());
+  xcb_flush(connection);
 }
 
 }  // namespace gui::qt
