@@ -5,7 +5,8 @@ over all the program's threads."""
 import os
 import time
 
-from common import Desktop, arguments, table, xdotool
+from common import arguments, table
+from murvik_e2e import Desktop
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -56,7 +57,7 @@ def main():
         time.sleep(2)  # past the start-up's own work
         results.append(("idle",) + measure(pid, args.seconds))
         minutes = int(args.seconds // 60) + 3  # never reaches zero while it is measured
-        xdotool(desktop, "key", "--delay", 30, *["Prior"] * minutes)
+        desktop.key(*["Prior"] * minutes)
         time.sleep(1)
         results.append((f"counting from {minutes} min",) + measure(pid, args.seconds))
 

@@ -4,21 +4,21 @@ show the total after the last one was sent?"""
 
 import time
 
-from common import (Desktop, Spy, arguments, caption, median, minutes_of, settled, table,
-                    xdotool)
+from common import arguments, median, table
+from murvik_e2e import Desktop, caption, minutes_of
 
 
 def one_run(presses):
     with Desktop() as desktop:
         window = desktop.start_clock()
-        with Spy(desktop, window) as spy:
-            settled(spy)
+        with desktop.spy_titles(window) as spy:
+            spy.settled()
             start = len(spy.events)
             sending = time.monotonic()
-            xdotool(desktop, "key", "--delay", 0, *["Prior"] * presses)
+            desktop.key(*["Prior"] * presses, delay=0)
             sent = time.monotonic()
             event = spy.wait_for(lambda v: v == caption(presses), 30, start)
-            final = event[1] if event else settled(spy, quiet=1)
+            final = event[1] if event else spy.settled(quiet=1)
             changes = len(spy.events) - start
         return {"send": (sent - sending) * 1000, "reached": event is not None,
                 "after": (event[0] - sent) * 1000 if event else float("nan"),

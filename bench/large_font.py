@@ -6,8 +6,8 @@ takes one more Page Up (queued behind all the size keys) to show in the caption.
 import os
 import time
 
-from common import (Desktop, Spy, alive, arguments, caption, proc_status, settled, table,
-                    xdotool)
+from common import arguments, table
+from murvik_e2e import Desktop, caption, proc_status
 
 START_POINTS = 199  # the digits' size in the window's description
 OUT = "/tmp/murvik-bench/large-font"
@@ -23,7 +23,7 @@ def resize(desktop, points, target, delay_ms):
     if target == 1:
         keys += ["KP_Subtract"] * 2  # the size stops at 1 point, so extra presses are harmless
     started = time.monotonic()
-    xdotool(desktop, "key", "--delay", delay_ms, *keys)
+    desktop.key(*keys, delay=delay_ms)
     return len(keys), time.monotonic() - started
 
 
@@ -45,7 +45,7 @@ def main():
     rows, shots, ending = [], [], None
     try:
         run(args, rows, shots)
-    except AssertionError as error:  # the harness's word on how the program ended
+    except AssertionError as error:  # the toolkit's word on how the program ended
         ending = str(error)
     table(["points", "presses", "sending s", "Page Up shown after ms", "alive", "VmRSS MiB",
            "VmHWM MiB", "window"], rows)
@@ -55,30 +55,29 @@ def main():
 
 
 def run(args, rows, shots):
-    with Desktop() as desktop:
-        desktop.artifacts = OUT
+    with Desktop(artifacts=OUT) as desktop:
         window = desktop.start_clock()
         process = desktop.clock
-        with Spy(desktop, window) as spy:
-            settled(spy)
+        with desktop.spy_titles(window) as spy:
+            spy.settled()
             rows.append([START_POINTS, 0, "", ""] + reading(desktop, process))
             points, minutes = START_POINTS, 0
             for target in args.sizes + [1]:
                 presses, sending = resize(desktop, points, target, args.delay)
                 points, minutes = target, minutes + 1
                 probe = time.monotonic()
-                xdotool(desktop, "key", "Prior")
+                desktop.key("Prior")
                 event = spy.wait_for(lambda v: v == caption(minutes), 120)
                 caught_up = f"{(event[0] - probe) * 1000:.0f}" if event else "none in 120 s"
                 time.sleep(1)
-                if not alive(process):
+                if process.poll() is not None:
                     rows.append([target, presses, f"{sending:.1f}", caught_up,
                                  f"NO (exit {process.returncode})", "", "", ""])
                     break
                 row = [target, presses, f"{sending:.1f}", caught_up] + reading(desktop, process)
                 shot = f"size-{target}"
                 desktop.screenshot(shot)
-                shots.append(os.path.join(OUT, shot + ".png"))
+                shots.append(desktop.artifact(shot))
                 rows.append(row)
 
 

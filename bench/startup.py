@@ -1,43 +1,33 @@
 #!/usr/bin/python3
 """Start-up time (exec until the window is viewable) and resident memory soon after."""
 
-import re
 import subprocess
 import time
 
-from common import (Desktop, Spy, alive, arguments, median, proc_status, program_command,
-                    table)
-
-
-def window_ids(value):
-    return set(re.findall(r"0x[0-9a-f]+", value or ""))
-
-
-def viewable(desktop, window):
-    info = desktop.run(["xwininfo", "-id", window], check=False)
-    return "Map State: IsViewable" in info
+from common import arguments, median, table
+from murvik_e2e import Desktop, PropertySpy, proc_status, program_command, window_ids
 
 
 def one_run(settle):
     with Desktop(sound=True) as desktop:
         # The window manager lists a window in _NET_CLIENT_LIST when it takes it on, which is
         # the earliest outside sign that the program has a window at all.
-        with Spy(desktop, "root", "_NET_CLIENT_LIST") as clients:
+        with PropertySpy(desktop, "root", "_NET_CLIENT_LIST") as clients:
             clients.wait_for(lambda v: True, 10)
-            before = window_ids(clients.latest()[1])
+            before = set(window_ids(clients.latest()[1]))
             start = time.monotonic()
             process = desktop.spawn(program_command(), stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
-            event = clients.wait_for(lambda v: window_ids(v) - before, 60)
+            event = clients.wait_for(lambda v: set(window_ids(v)) - before, 60)
             if event is None:
                 raise SystemExit("no window appeared within 60 s")
             managed = event[0]
-            window = sorted(window_ids(event[1]) - before)[0]
-        while not viewable(desktop, window):
+            window = sorted(set(window_ids(event[1])) - before)[0]
+        while desktop.map_state(window) != "IsViewable":
             time.sleep(0.002)
         shown = time.monotonic()
         time.sleep(settle)
-        if not alive(process):
+        if process.poll() is not None:
             raise SystemExit("the program exited after start-up")
         status = proc_status(process.pid)
         return {"managed": (managed - start) * 1000, "viewable": (shown - start) * 1000,

@@ -6,7 +6,8 @@
 
 import time
 
-from common import Desktop, Keys, Spy, arguments, caption, hold_at, median, minutes_of, table
+from common import arguments, hold_at, median, table
+from murvik_e2e import Desktop, Keys, caption, minutes_of
 
 LATEST = 120  # seconds past its due time that a tick is waited for
 
@@ -17,7 +18,7 @@ def measure(minutes, accelerated):
     with Desktop(sound=True) as desktop:
         desktop.run(["xset", "r", "off"])  # a held key must not go on counting
         window = desktop.start_clock(prefix=prefix)
-        with Spy(desktop, window) as spy:
+        with desktop.spy_titles(window) as spy:
             key, first = hold_at(desktop, spy, minutes)
             with Keys(desktop) as keys:
                 time.sleep(0.5)  # connected and ready before the moment that counts

@@ -18,8 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import harness  # noqa: E402
-from harness import Desktop, is_red, is_white, wait_until  # noqa: E402
+from murvik_e2e import Desktop, is_red, is_white, wait_until  # noqa: E402
 
 
 def crop(desktop, source, target, margin=24):
@@ -47,7 +46,6 @@ def main():
     os.makedirs(out, exist_ok=True)
 
     with Desktop(root_color="#3366cc", size=(1024, 600)) as desktop:
-        desktop.artifacts = desktop.workdir
         desktop.start_clock()
         x, y, width, height = desktop.geometry()
         area = (x, y, x + width, y + height)
@@ -56,8 +54,8 @@ def main():
 
         def shoot(name):
             time.sleep(0.4)
-            raw = os.path.join(desktop.workdir, name + ".png")
             desktop.screenshot(name)
+            raw = desktop.artifact(name)
             target = os.path.join(out, f"{args.name}-{name}.png")
             crop(desktop, raw, target)
             print(target)
@@ -72,7 +70,7 @@ def main():
         desktop.choose_menu_item(2, spot)
         desktop.click(*middle, repeat=2)
         desktop.click(*middle)  # the double click took the frame away; this brings it back
-        wait_until(lambda: desktop.screenshot().count(is_white, area) > 2000, 10, what="dark")
+        desktop.screenshot_until(lambda s: s.count(is_white, area) > 2000, 10, "dark")
         shoot("dark")
         desktop.choose_menu_item(2, spot)
         shoot("see-through")
@@ -86,7 +84,7 @@ def main():
         area = (x, y, x + width, y + height)
         desktop.key("Prior")
         wait_until(lambda: desktop.title() == "Murvik T: 0:00", 90, 0.5, "the alarm")
-        wait_until(lambda: desktop.screenshot().count(is_red, area) > 2000, 10, what="red digits")
+        desktop.screenshot_until(lambda s: s.count(is_red, area) > 2000, 10, "red digits")
         shoot("alarm")
 
 

@@ -4,8 +4,7 @@ import os
 import time
 import unittest
 
-import harness
-from harness import Desktop, is_dark, is_red, sound_bursts, wait_until
+from murvik_e2e import Desktop, is_dark, is_red, main, sound_bursts, wait_until
 
 
 # Wine sends its state requests to the root window for SubstructureNotify only, which openbox
@@ -28,7 +27,7 @@ class Alarm(unittest.TestCase):
             wait_until(lambda: desktop.title() == "Murvik T: 0:01", 5, what="the caption 0:01")
 
             # Someone else's window has the focus when the time runs out.
-            other = desktop.spawn(["xmessage", "-geometry", "-0-0", "elsewhere"], env=desktop.env)
+            other = desktop.spawn(["xmessage", "-geometry", "-0-0", "elsewhere"])
             other_window = wait_until(lambda: desktop.find_window("^xmessage$"), 20,
                                       what="another window")
             desktop.focus(other_window)
@@ -39,8 +38,8 @@ class Alarm(unittest.TestCase):
             elapsed = time.monotonic() - released
             self.assertGreater(elapsed, 59.0)
 
-            shot = wait_until(lambda: (lambda s: s if s.count(is_red, area) > 2000 else None)(
-                desktop.screenshot("alarm")), 5, what="red digits")
+            shot = desktop.screenshot_until(lambda s: s.count(is_red, area) > 2000, 5,
+                                            "red digits", "alarm")
             self.assertLess(shot.count(is_dark, area), 200, "no digit left in black")
             # The flash is asked of the window manager as the attention state.
             wait_until(lambda: requests.asked(window, "add", "_NET_WM_STATE_DEMANDS_ATTENTION"),
@@ -77,4 +76,4 @@ class Alarm(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

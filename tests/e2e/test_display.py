@@ -3,14 +3,7 @@
 import time
 import unittest
 
-import harness
-from harness import Desktop, is_dark, is_white, wait_until
-
-ROOT = (0x33, 0x66, 0xCC)
-
-
-def is_root(rgb):
-    return rgb == ROOT
+from murvik_e2e import Desktop, is_black, is_dark, is_root, is_white, main, wait_until
 
 
 class DisplayCommands(unittest.TestCase):
@@ -67,18 +60,18 @@ class DisplayCommands(unittest.TestCase):
             desktop.click(*digits_spot)  # frame back on, so the menu has a place to open
             wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10, what="the frame")
             desktop.choose_menu_item(2, digits_spot)
-            shot = wait_until(lambda: (lambda s: s if is_root(s.pixel(*empty_spot)) else None)(
-                desktop.screenshot("see-through")), 10, what="the desktop through the window")
+            shot = desktop.screenshot_until(lambda s: is_root(s.pixel(*empty_spot)), 10,
+                                            "the desktop through the window", "see-through")
             self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
             self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
             # Clicks fall through the see-through parts; the menu opens from a white digit.
             white_spot = next((px, py) for py in range(y, y + height, 3)
                               for px in range(x, x + width, 3) if is_white(shot.pixel(px, py)))
             desktop.choose_menu_item(2, white_spot)
-            wait_until(lambda: desktop.screenshot().pixel(*empty_spot) == (0, 0, 0), 10,
-                       what="the black background back")
+            desktop.screenshot_until(lambda s: is_black(s.pixel(*empty_spot)), 10,
+                                     "the black background back")
             desktop.screenshot("see-through-off")
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

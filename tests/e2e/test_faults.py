@@ -9,11 +9,7 @@ import sys
 import time
 import unittest
 
-import harness
-from harness import Desktop, is_red, is_white, wait_until
-
-ROOT = (0x33, 0x66, 0xCC)
-SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+from murvik_e2e import SANITIZER_MARKERS, Desktop, is_red, is_root, is_white, main, wait_until
 
 
 def report(text):
@@ -42,17 +38,16 @@ class NoSoundServer(unittest.TestCase):
             desktop.key("Prior")
             desktop.focus(other)
             wait_until(lambda: desktop.title() == "Murvik T: 0:00", 30, what="the minute to end")
-            wait_until(lambda: desktop.screenshot("no-sound").count(is_red, area) > 2000, 10,
-                       what="red digits")
+            desktop.screenshot_until(lambda s: s.count(is_red, area) > 2000, 10, "red digits",
+                                     "no-sound")
             wait_until(lambda: "DEMANDS_ATTENTION" in desktop.wm_state(window), 10,
                        what="the attention state")
 
             time.sleep(3)  # the failed sound has had its chance to do harm
             self.assertIsNone(desktop.clock.poll(), "the program keeps running")
-            clients = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST"])
-            self.assertEqual(len(re.findall(r"0x[0-9a-f]+", clients)), 2, "no message box")
+            self.assertEqual(len(desktop.client_list()), 2, "no message box")
             self.assertEqual(desktop.title(), "Murvik T: 0:00")
-            report(f"without a sound server the program said: {desktop.clock_log()!r}")
+            report(f"without a sound server the program said: {desktop.clock.log()!r}")
 
 
 class XServerGone(unittest.TestCase):
@@ -68,7 +63,7 @@ class XServerGone(unittest.TestCase):
                 except subprocess.TimeoutExpired:
                     self.fail(f"X server {how}: the program is still running after 10 s")
                 seconds = time.monotonic() - gone
-                code, log = desktop.clock.returncode, desktop.clock_log()
+                code, log = desktop.clock.returncode, desktop.clock.log()
                 desktop.clock = None  # ended already; there is no window left to close
                 report(f"X server {how}: exit code {code} after {seconds:.2f} s; said {log!r}")
                 self.assertGreater(code, 0, "a failure exit, not a crash by a signal")
@@ -92,7 +87,7 @@ class BrokenFormDescription(unittest.TestCase):
             self.assertEqual(desktop.title(box), "Murvik")
             self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", desktop.prop(box, "_NET_WM_WINDOW_TYPE"))
             desktop.screenshot("broken-form")
-            message = wait_until(lambda: re.search(r"murvik: (.*)", desktop.clock_log()), 10,
+            message = wait_until(lambda: re.search(r"murvik: (.*)", desktop.clock.log()), 10,
                                  what="the message on stderr").group(1)
             report(f"broken form description: {message}")
             self.assertIn(f"line {line}:", message)
@@ -126,8 +121,8 @@ class WindowManagerRestart(unittest.TestCase):
                 desktop.choose_menu_item(1, empty_spot)
                 wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
                 desktop.choose_menu_item(2, digits_spot)
-                wait_until(lambda: desktop.screenshot().pixel(*empty_spot) == ROOT, 10,
-                           what="the desktop through the window")
+                desktop.screenshot_until(lambda s: is_root(s.pixel(*empty_spot)), 10,
+                                         "the desktop through the window")
 
                 desktop.restart_window_manager(kill=how == "killed")
                 wait_until(lambda: desktop.frame_extents(window) not in (None, (0, 0, 0, 0)),
@@ -137,9 +132,10 @@ class WindowManagerRestart(unittest.TestCase):
                 wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10,
                            what="above after the restart")
                 desktop.move_pointer(0, 0)
-                shot = wait_until(lambda: (lambda s: s if s.pixel(*empty_spot) == ROOT else None)(
-                    desktop.screenshot(f"see-through-after-wm-{how}")), 10,
-                    what="the desktop through the window after the restart")
+                shot = desktop.screenshot_until(
+                    lambda s: is_root(s.pixel(*empty_spot)), 10,
+                    "the desktop through the window after the restart",
+                    f"see-through-after-wm-{how}")
                 self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
                 self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black")
 
@@ -149,8 +145,8 @@ class WindowManagerRestart(unittest.TestCase):
                 other = wait_until(lambda: desktop.find_window("^xmessage$"), 20,
                                    what="another window")
                 desktop.focus(other)
-                stacking = wait_until(lambda: re.findall(r"0x[0-9a-f]+", desktop.run(
-                    ["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])), 5, what="the stacking")
+                stacking = wait_until(lambda: desktop.client_list(stacking=True), 5,
+                                      what="the stacking")
                 self.assertEqual(int(stacking[-1], 16), int(window), "the clock on top")
                 # Closed from the keyboard before the clock is: now and then a restarted
                 # openbox ignores alt+F4 for the clock until the focus has moved once more.
@@ -160,4 +156,4 @@ class WindowManagerRestart(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

@@ -3,10 +3,7 @@ and see-through black still follows the digits."""
 
 import unittest
 
-import harness
-from harness import Desktop, is_dark, is_white, wait_until
-
-ROOT = (0x33, 0x66, 0xCC)
+from murvik_e2e import Desktop, is_dark, is_root, is_white, main, wait_until
 
 
 class HighDpi(unittest.TestCase):
@@ -31,11 +28,11 @@ class HighDpi(unittest.TestCase):
             desktop.click(*middle)
             wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10, what="frame")
             desktop.choose_menu_item(2, empty)
-            shot = wait_until(lambda: (lambda s: s if s.pixel(*empty) == ROOT else None)(
-                desktop.screenshot("see-through")), 10, what="the desktop through the window")
+            shot = desktop.screenshot_until(lambda s: is_root(s.pixel(*empty)), 10,
+                                            "the desktop through the window", "see-through")
             self.assertGreater(shot.count(is_white, area), 8000, "white digits stay")
             self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 400, "no black left")
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

@@ -1,15 +1,9 @@
 """Ninety minutes on a clock sixty times as fast: every caption in order, one alarm."""
 
-import subprocess
 import time
 import unittest
 
-import harness
-from harness import Desktop, sound_bursts, wait_until
-
-
-def caption(minutes):
-    return f"Murvik T:{minutes // 60:2d}:{minutes % 60:02d}"
+from murvik_e2e import Desktop, caption, main, sound_bursts, wait_until
 
 
 class LongCountdown(unittest.TestCase):
@@ -26,24 +20,8 @@ class LongCountdown(unittest.TestCase):
             desktop.key_up("Prior")
             self.assertEqual(desktop.title(), caption(90))
 
-            spy = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_NAME"],
-                                   env=desktop.env, stdout=subprocess.PIPE, text=True)
-            seen = []
-            try:
-                deadline = time.monotonic() + 150
-                while time.monotonic() < deadline:
-                    line = spy.stdout.readline()
-                    if '"' not in line:
-                        continue
-                    title = line.split('"')[1]
-                    if not seen or seen[-1] != title:
-                        seen.append(title)
-                    if title == caption(0):
-                        break
-            finally:
-                spy.kill()
-                spy.wait()
-                spy.stdout.close()
+            with desktop.spy_titles(window) as spy:
+                seen = spy.until(lambda title: title == caption(0), 150)
             self.assertEqual(seen, [caption(m) for m in range(90, -1, -1)])
             self.assertIn("Murvik T: 1:30", seen)
 
@@ -54,4 +32,4 @@ class LongCountdown(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

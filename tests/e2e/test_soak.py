@@ -6,25 +6,16 @@ import sys
 import time
 import unittest
 
-import harness
-from harness import Desktop, is_dark, is_white, sound_bursts, wait_until
+from murvik_e2e import (Desktop, caption, is_dark, is_white, main, minutes_of, sound_bursts,
+                        wait_until)
 
 # Resident memory may grow by this much over a whole run (caches, fonts) and no more.
 MEMORY_BOUND_KB = 20 * 1024
 
 
-def caption(minutes):
-    return f"Murvik T:{minutes // 60:2d}:{minutes % 60:02d}"
-
-
-def minutes_of(title):
-    hours, minutes = title.removeprefix("Murvik T:").split(":")
-    return int(hours) * 60 + int(minutes)
-
-
 def xdotool_keys(desktop, keys):
     # One call with no delay: the whole burst reaches the program as fast as X delivers it.
-    desktop.run(["xdotool", "key", "--delay", "0"] + list(keys))
+    desktop.key(*keys, delay=0)
 
 
 class MemoryLog:
@@ -32,10 +23,10 @@ class MemoryLog:
 
     def __init__(self, test, desktop):
         self.test, self.desktop = test, desktop
-        self.figures = [("start", desktop.resident_kb())]
+        self.figures = [("start", desktop.clock.resident_kb())]
 
     def record(self, after):
-        self.figures.append((after, self.desktop.resident_kb()))
+        self.figures.append((after, self.desktop.clock.resident_kb()))
         report = self.report()
         print(report, file=sys.stderr, flush=True)
         self.test.assertLessEqual(self.figures[-1][1], self.figures[0][1] + MEMORY_BOUND_KB,
@@ -52,7 +43,7 @@ class HundredHours(unittest.TestCase):
         with Desktop(sound=True) as desktop:
             # A minute is 50 ms here: slow enough for every caption to be seen on its own.
             window = desktop.start_clock(prefix=["faketime", "-f", "+0 x1200"])
-            start_kb = desktop.resident_kb()
+            start_kb = desktop.clock.resident_kb()
             recording = desktop.record()
             spy = desktop.spy_titles(window)
 
@@ -76,7 +67,7 @@ class HundredHours(unittest.TestCase):
             self.assertEqual(desktop.title(), caption(0), "nothing after the alarm")
             bursts = sound_bursts(recording.stop())
             self.assertEqual(len(bursts), 1, f"one alarm, heard {bursts}")
-            end_kb = desktop.resident_kb()
+            end_kb = desktop.clock.resident_kb()
             print(f"VmRSS: start {start_kb} kB; after 100 hours {end_kb} kB "
                   f"({end_kb - start_kb:+d})", file=sys.stderr, flush=True)
             self.assertLessEqual(end_kb, start_kb + MEMORY_BOUND_KB)
@@ -231,4 +222,4 @@ class Storms(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

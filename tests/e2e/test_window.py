@@ -2,8 +2,7 @@
 
 import unittest
 
-import harness
-from harness import Desktop, is_dark, wait_until
+from murvik_e2e import Desktop, is_dark, main, wait_until
 
 
 class StartUp(unittest.TestCase):
@@ -34,12 +33,13 @@ class StartUp(unittest.TestCase):
                 menu_geometry = desktop.geometry(menus[0])
                 self.assertGreater(menu_geometry[3], 3 * 15, "three items tall")
                 mx, my, mw, mh = menu_geometry
-                wait_until(lambda: desktop.screenshot("menu").count(
-                    is_dark, (mx, my, mx + mw, my + mh)) > 50, 30, 0.2, "the menu's texts")
+                desktop.screenshot_until(
+                    lambda s: s.count(is_dark, (mx, my, mx + mw, my + mh)) > 50, 30,
+                    "the menu's texts", "menu", interval=0.2)
                 desktop.key("Escape")
                 wait_until(lambda: not desktop.popup_menus(), 10, what="the menu to close")
             self.assertEqual(desktop.title(window), "Murvik")
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

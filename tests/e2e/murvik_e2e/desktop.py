@@ -1,0 +1,133 @@
+"""A desktop of its own for each test: the servers, the program on it, and what a hung start
+looked like."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from .processes import Processes
+from .program import Program, program_command
+from .servers import WindowManager, start_sound_server, start_x_server
+from .sound import Recording
+from .waiting import wait_until
+from .watch import PropertySpy, StateRequests
+from .x11 import Display
+
+
+class Desktop(Display):
+    """Xvfb, openbox and, with sound, PulseAudio with a null sink; a context manager that stops
+    all it started. Screenshots named in a test are kept in MURVIK_ARTIFACTS (or artifacts)."""
+
+    def __init__(self, sound=False, root_color="#3366cc", size=(1280, 800), artifacts=None):
+        self.workdir = tempfile.mkdtemp(prefix="murvik-e2e-")
+        os.chmod(self.workdir, 0o700)
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.workdir)
+        super().__init__(env, artifacts or os.environ.get("MURVIK_ARTIFACTS", self.workdir))
+        self.sound, self.root_color, self.size = sound, root_color, size
+        self.processes = Processes()
+        self.x_server = None
+        self.window_manager = WindowManager(self.processes, self)
+        self.clock = None  # the Program started last
+
+    def __enter__(self):
+        try:
+            self.x_server = start_x_server(self.processes, self.env, self.size)
+            if self.root_color:
+                self.run(["xsetroot", "-solid", self.root_color])
+            self.window_manager.start()
+            if self.sound:
+                start_sound_server(self.processes, self,
+                                   os.path.join(self.workdir, "pulse-native"))
+        except BaseException:
+            self._stop_all()
+            raise
+        return self
+
+    def __exit__(self, exc_type, *exc):
+        try:
+            if exc_type is None and self.clock is not None:
+                self.close_clock()
+        finally:
+            self._stop_all()
+        return False
+
+    def _stop_all(self):
+        self.processes.stop_all()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    def spawn(self, argv, **kwargs):
+        """Another program on this desktop, stopped with it."""
+        return self.processes.spawn(argv, self.env, **kwargs)
+
+    # -- the program -----------------------------------------------------------------------
+
+    def start_clock(self, extra_env=None, prefix=(), command=None):
+        """Starts the program (MURVIK_COMMAND, or command: another build's argv) and returns
+        its window once the window manager has framed it and it is painted."""
+        self.clock = self.processes.add(Program(
+            command or program_command(), dict(self.env, **(extra_env or {})),
+            os.path.join(self.workdir, "murvik.log"), prefix))
+
+        def shown():
+            if self.clock.poll() is not None:
+                raise AssertionError(f"the program ended with {self.clock.returncode} before "
+                                     f"showing a window:\n{self.clock.log()[-4000:]}")
+            return self.find_window("^Murvik")
+
+        try:
+            self.window = wait_until(shown, 90, 0.2, "the clock's window")
+        except AssertionError as error:
+            raise AssertionError(f"{error}\n{self.why_no_window()}") from None
+        wait_until(lambda: self.frame_extents(self.window) is not None, 20,
+                   what="the window frame")
+        # Mapped is not yet painted (slow under a memory checker): wait for the button face.
+        x, y, width, height = self.geometry()
+        self.screenshot_until(lambda shot: min(shot.pixel(x + width - 4, y + height - 4)) > 180,
+                              60, "the window to be painted", interval=0.2)
+        self.focus(self.window)
+        return self.window
+
+    def close_clock(self):
+        """Closes the window as a user does and checks that the program ended cleanly."""
+        if self.clock.poll() is None:
+            self.focus(self.window)
+            self.key("alt+F4")
+            try:
+                self.clock.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                raise AssertionError("the program did not end when its window was closed")
+        self.clock.check_ended_cleanly()
+
+    def why_no_window(self):
+        """What a hung start looked like: the window manager, the X windows by name and the
+        program's threads, so that a failure seen once in CI can be read afterwards."""
+        lines = [f"window manager running: {self.window_manager.running()}",
+                 f"window manager check window: {self.window_manager.check_window()}"]
+        for window in self.run(["xdotool", "search", "--name", "^Murvik"], check=False).split():
+            lines.append(f"window {window}: {self.map_state(window) or 'gone'}, "
+                         f"{self.prop(window, '_NET_WM_WINDOW_TYPE')}, "
+                         f"{self.prop(window, 'WM_STATE')}, {self.prop(window, '_NET_WM_STATE')}")
+        lines.append(self.root_prop("_NET_CLIENT_LIST"))
+        lines.append(self.run(["xwininfo", "-root", "-tree"], check=False)[-3000:])
+        lines.append(self.clock.threads())
+        lines.append("program output:\n" + self.clock.log()[-4000:])
+        return "\n".join(lines)
+
+    def restart_window_manager(self, kill=False):
+        """A new openbox takes over. The window's _NET_FRAME_EXTENTS is gone until the new one
+        has framed it."""
+        if self.window:
+            self.run(["xprop", "-id", self.window, "-remove", "_NET_FRAME_EXTENTS"])
+        self.window_manager.restart(kill)
+
+    # -- watchers --------------------------------------------------------------------------
+
+    def spy_titles(self, window=None):
+        return PropertySpy(self, window or self.window)
+
+    def record(self):
+        return Recording(self)
+
+    def watch_state_requests(self):
+        return StateRequests(self)
