@@ -1,26 +1,8 @@
-# The Windows build: the Win32 backend, Murvik.exe with its resources, GoogleTest built for the
-# target, and Wine to run what the build makes. Included from the top-level CMakeLists.txt.
+# The Windows build: Murvik.exe with its resources, GoogleTest built for the target, Wine to
+# run what the build makes, and the zip. Included from the top-level CMakeLists.txt; the
+# Win32 backend itself is src/gui/win32.
 
 enable_language(RC)
-
-add_library(murvik_backend STATIC
-  src/gui/win32/Win32Backend.cpp
-  src/gui/win32/Win32Colors.cpp
-  src/gui/win32/Win32Dpi.cpp
-  src/gui/win32/Win32Form.cpp
-  src/gui/win32/Win32Keys.cpp
-  src/gui/win32/Win32Label.cpp
-  src/gui/win32/Win32Menu.cpp
-  src/gui/win32/Win32MessageLoop.cpp
-  src/gui/win32/Win32Resources.cpp
-  src/gui/win32/Win32Timer.cpp
-  src/gui/win32/Win32Tooltip.cpp
-  src/gui/win32/Win32WindowClass.cpp)
-# Windows 7 API level: GetTickCount64, layered windows, the tooltip of comctl32 version 6.
-target_compile_definitions(murvik_backend PRIVATE
-  WIN32_LEAN_AND_MEAN NOMINMAX STRICT _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
-target_link_libraries(murvik_backend PUBLIC murvik_core comctl32 winmm gdi32 user32)
-murvik_warnings(murvik_backend)
 
 # The resource script finds its files by the include path: the form description beside the
 # code, the sound and icon in resources/, the version and manifest made here from templates.
@@ -33,7 +15,7 @@ set_source_files_properties(resources/murvik.rc PROPERTIES
 
 add_executable(murvik WIN32 src/Murvik.cpp resources/murvik.rc)
 set_target_properties(murvik PROPERTIES OUTPUT_NAME Murvik)
-target_link_libraries(murvik PRIVATE murvik_backend)
+target_link_libraries(murvik PRIVATE murvik_form murvik_backend)
 target_link_options(murvik PRIVATE $<$<CONFIG:Release>:-s>)  # no symbol table in the release
 murvik_warnings(murvik)
 

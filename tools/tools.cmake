@@ -2,8 +2,8 @@
 # rewrite those files, and the tests that hold the files to their layout and
 # to their generators.
 #
-# Included from the top-level CMakeLists.txt for native Linux builds, which
-# has already found GTest, included GoogleTest and enabled testing. The
+# Included from tests/CMakeLists.txt for native Linux builds, which has
+# already found GTest, included GoogleTest and enabled testing. The
 # reproducibility checks use sh.
 #
 #   cmake --build <dir> --target regenerate-alarm regenerate-icon

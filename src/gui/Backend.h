@@ -17,7 +17,6 @@ class Backend {
 
   virtual std::unique_ptr<FormPeer> CreateForm(FormEvents& events) = 0;
   virtual std::unique_ptr<TimerPeer> CreateTimer(TimerEvents& events) = 0;
-  virtual std::unique_ptr<PopupMenuPeer> CreatePopupMenu(FormPeer& owner, MenuEvents& events) = 0;
 
   virtual void SetTitle(const std::string& title) = 0;
   // Runs the message loop until Terminate.

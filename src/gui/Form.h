@@ -34,7 +34,6 @@ class TForm : public TComponent, private FormEvents {
 
   [[nodiscard]] const std::string& Caption() const { return caption; }
   void SetCaption(const std::string& text);
-  [[nodiscard]] TSize ClientSize() const { return clientSize; }
   void SetClientSize(TSize size);
   [[nodiscard]] TColor Color() const { return color; }
   void SetColor(TColor value);
@@ -45,16 +44,10 @@ class TForm : public TComponent, private FormEvents {
   [[nodiscard]] TWindowState WindowState() const;
   [[nodiscard]] bool TransparentColor() const { return transparentColor; }
   void SetTransparentColor(bool enabled);
-  [[nodiscard]] TColor TransparentColorValue() const { return transparentColorValue; }
   void SetTransparentColorValue(TColor key);
   [[nodiscard]] bool Visible() const { return visible; }
   void SetVisible(bool value);
-  [[nodiscard]] TPosition Position() const { return position; }
-  [[nodiscard]] int PixelsPerInch() const { return pixelsPerInch; }
-  [[nodiscard]] int TextHeight() const { return textHeight; }
-  [[nodiscard]] TPoint DesignPosition() const { return designPosition; }
   [[nodiscard]] const std::string& Hint() const { return hint; }
-  [[nodiscard]] bool ShowHint() const { return showHint; }
   [[nodiscard]] TPopupMenu* PopupMenu() const { return popupMenu; }
 
   TFont Font;
@@ -98,12 +91,7 @@ class TForm : public TComponent, private FormEvents {
   bool transparentColor = false;
   TColor transparentColorValue = clBlack;
   bool visible = false;
-  TPosition position = TPosition::poDefaultPosOnly;
-  int pixelsPerInch = TFont::DesignPixelsPerInch;
-  int textHeight = 0;
-  TPoint designPosition{};
   std::string hint;
-  bool showHint = false;
   TPopupMenu* popupMenu = nullptr;
   std::string pendingPopupMenu;
   int pendingPopupMenuLine = 0;

@@ -22,23 +22,19 @@ void TLabel::ApplyProperty(const FormDescriptionProperty& property) {
     SetPosition({property.AsInt(), position.Y});
   } else if (name == "Top") {
     SetPosition({position.X, property.AsInt()});
-  } else if (name == "Width") {
-    designSize.Width = property.AsInt();
-  } else if (name == "Height") {
-    designSize.Height = property.AsInt();
+  } else if (name == "Width" || name == "Height") {
+    (void)property.AsInt();  // the label takes the size of its text
   } else if (name == "AutoSize") {
-    autoSize = property.AsBool();
-    if (!autoSize) property.Fail("labels here always take the size of their text");
-  } else if (name == "AlignWithMargins") {
-    alignWithMargins = property.AsBool();
+    if (!property.AsBool()) property.Fail("labels here always take the size of their text");
+  } else if (name == "AlignWithMargins" || name == "ParentShowHint") {
+    (void)property.AsBool();  // no margins to align to; ShowHint is always the label's own
   } else if (name == "Color") {
     SetColor(property.AsColor());
   } else if (name == "ParentColor") {
     parentColor = property.AsBool();
     PushColor();
   } else if (name == "ParentFont") {
-    parentFont = property.AsBool();
-    if (parentFont) {
+    if (property.AsBool()) {
       Font.SetName(form.Font.Name());
       Font.SetHeight(form.Font.Height());
       Font.SetColor(form.Font.Color());
@@ -47,8 +43,6 @@ void TLabel::ApplyProperty(const FormDescriptionProperty& property) {
     SetHint(property.AsString());
   } else if (name == "ShowHint") {
     SetShowHint(property.AsBool());
-  } else if (name == "ParentShowHint") {
-    parentShowHint = property.AsBool();
   } else if (name == "OnClick") {
     OnClick = property.AsNotifyEvent();
   } else if (name == "OnDblClick") {
@@ -85,7 +79,6 @@ void TLabel::SetHint(const std::string& text) {
 
 void TLabel::SetShowHint(bool value) {
   showHint = value;
-  parentShowHint = false;
   peer->SetHint(hint, showHint);
 }
 

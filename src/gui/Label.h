@@ -33,16 +33,9 @@ class TLabel : public TComponent, private ControlEvents {
   [[nodiscard]] bool ParentColor() const { return parentColor; }
   [[nodiscard]] const std::string& Hint() const { return hint; }
   void SetHint(const std::string& text);
-  [[nodiscard]] bool ShowHint() const { return showHint; }
   void SetShowHint(bool value);
-  [[nodiscard]] TPoint Position() const { return position; }
   void SetPosition(TPoint topLeft);
-  [[nodiscard]] TSize DesignSize() const { return designSize; }
   [[nodiscard]] TSize Size() const;
-  [[nodiscard]] bool AutoSize() const { return autoSize; }
-  [[nodiscard]] bool AlignWithMargins() const { return alignWithMargins; }
-  [[nodiscard]] bool ParentFont() const { return parentFont; }
-  [[nodiscard]] bool ParentShowHint() const { return parentShowHint; }
 
   TFont Font;
   TNotifyEvent OnClick;
@@ -63,12 +56,7 @@ class TLabel : public TComponent, private ControlEvents {
   bool parentColor = true;
   std::string hint;
   bool showHint = false;
-  bool parentShowHint = true;
-  bool parentFont = true;
-  bool autoSize = true;
-  bool alignWithMargins = false;
   TPoint position{};
-  TSize designSize{};
   bool swallowNextRelease = false;
 };
 

@@ -30,8 +30,7 @@ void TMenuItem::Click() {
 }
 
 TPopupMenu::TPopupMenu(TForm& owner)
-    : TComponent(&owner),
-      peer(owner.Application().Platform().CreatePopupMenu(owner.Peer(), *this)) {}
+    : TComponent(&owner), peer(owner.Peer().CreatePopupMenu(*this)) {}
 
 TPopupMenu::~TPopupMenu() = default;
 

@@ -55,10 +55,33 @@ class LabelPeer {
   [[nodiscard]] virtual TSize Size() const = 0;
 };
 
+struct MenuItemView {
+  std::string Caption;
+  bool Checked = false;
+  bool Enabled = true;
+  bool operator==(const MenuItemView&) const = default;
+};
+
+class MenuEvents {
+ public:
+  virtual void ItemChosen(std::size_t index) = 0;
+
+ protected:
+  ~MenuEvents() = default;
+};
+
+class PopupMenuPeer {
+ public:
+  virtual ~PopupMenuPeer() = default;
+  // Shows the menu and returns; a chosen item comes back through MenuEvents.
+  virtual void Popup(TPoint screen, const std::vector<MenuItemView>& items) = 0;
+};
+
 class FormPeer {
  public:
   virtual ~FormPeer() = default;
   virtual std::unique_ptr<LabelPeer> CreateLabel(ControlEvents& events) = 0;
+  virtual std::unique_ptr<PopupMenuPeer> CreatePopupMenu(MenuEvents& events) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void SetClientSize(TSize size) = 0;
   virtual void SetColor(TColor color) = 0;
@@ -87,28 +110,6 @@ class TimerPeer {
   [[nodiscard]] virtual std::int64_t NowMs() const = 0;
   virtual void WakeAt(std::int64_t deadlineMs) = 0;
   virtual void Cancel() = 0;
-};
-
-struct MenuItemView {
-  std::string Caption;
-  bool Checked = false;
-  bool Enabled = true;
-  bool operator==(const MenuItemView&) const = default;
-};
-
-class MenuEvents {
- public:
-  virtual void ItemChosen(std::size_t index) = 0;
-
- protected:
-  ~MenuEvents() = default;
-};
-
-class PopupMenuPeer {
- public:
-  virtual ~PopupMenuPeer() = default;
-  // Shows the menu and returns; a chosen item comes back through MenuEvents.
-  virtual void Popup(TPoint screen, const std::vector<MenuItemView>& items) = 0;
 };
 
 }  // namespace gui

@@ -30,8 +30,6 @@ class TTimer : public TComponent, private TimerEvents {
   void SetEnabled(bool value);
   [[nodiscard]] std::uint32_t Interval() const { return interval; }
   void SetInterval(std::uint32_t milliseconds);
-  // When the next tick is due, on the timer's clock; meaningful while it runs.
-  [[nodiscard]] std::int64_t NextDeadlineMs() const { return deadline; }
 
   TNotifyEvent OnTimer;
   void SetOnTimer(TNotifyEvent handler);

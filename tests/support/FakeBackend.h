@@ -43,6 +43,8 @@ struct FormState {
   gui::FormEvents* Events = nullptr;
   std::vector<LabelState*> Labels;
   std::vector<gui::ControlEvents*> LabelEvents;
+  std::vector<gui::MenuItemView> MenuShown;
+  gui::MenuEvents* MenuEvents = nullptr;
 };
 
 class Label : public gui::LabelPeer {
@@ -67,6 +69,20 @@ class Label : public gui::LabelPeer {
   LabelState& s;
 };
 
+class Menu : public gui::PopupMenuPeer {
+ public:
+  Menu(std::vector<gui::MenuItemView>& shown, gui::MenuEvents*& events, gui::MenuEvents& own)
+      : lastShown(shown) {
+    events = &own;
+  }
+  void Popup(gui::TPoint /*screen*/, const std::vector<gui::MenuItemView>& items) override {
+    lastShown = items;
+  }
+
+ private:
+  std::vector<gui::MenuItemView>& lastShown;
+};
+
 class Form : public gui::FormPeer {
  public:
   explicit Form(FormState& state) : s(state) {}
@@ -75,6 +91,9 @@ class Form : public gui::FormPeer {
     s.Labels.push_back(labels.back().get());
     s.LabelEvents.push_back(&events);
     return std::make_unique<Label>(*labels.back());
+  }
+  std::unique_ptr<gui::PopupMenuPeer> CreatePopupMenu(gui::MenuEvents& events) override {
+    return std::make_unique<Menu>(s.MenuShown, s.MenuEvents, events);
   }
   void SetCaption(const std::string& caption) override { s.Caption = caption; }
   void SetClientSize(gui::TSize size) override { s.ClientSize = size; }
@@ -158,20 +177,6 @@ class Timer : public gui::TimerPeer {
   Clock::Armed armed;
 };
 
-class Menu : public gui::PopupMenuPeer {
- public:
-  Menu(std::vector<gui::MenuItemView>& shown, gui::MenuEvents*& events, gui::MenuEvents& own)
-      : lastShown(shown) {
-    events = &own;
-  }
-  void Popup(gui::TPoint /*screen*/, const std::vector<gui::MenuItemView>& items) override {
-    lastShown = items;
-  }
-
- private:
-  std::vector<gui::MenuItemView>& lastShown;
-};
-
 class Backend : public gui::Backend {
  public:
   // Resources by "TYPE/NAME", upper case.
@@ -181,8 +186,6 @@ class Backend : public gui::Backend {
   std::vector<gui::FlashRequest> Flashes;
   std::vector<gui::SoundRequest> Sounds;
   std::vector<std::string> Messages;
-  std::vector<gui::MenuItemView> MenuShown;
-  gui::MenuEvents* MenuEvents = nullptr;
   bool Running = false;
   std::string Title;
 
@@ -192,10 +195,6 @@ class Backend : public gui::Backend {
   }
   std::unique_ptr<gui::TimerPeer> CreateTimer(gui::TimerEvents& events) override {
     return std::make_unique<Timer>(Time, events);
-  }
-  std::unique_ptr<gui::PopupMenuPeer> CreatePopupMenu(gui::FormPeer& /*owner*/,
-                                                      gui::MenuEvents& events) override {
-    return std::make_unique<Menu>(MenuShown, MenuEvents, events);
   }
   void SetTitle(const std::string& title) override { Title = title; }
   void Run() override { Running = true; }

@@ -39,7 +39,7 @@ class Form1Test : public ::testing::Test {
   }
   void ChooseMenuItem(std::size_t index) {
     Keys().ContextPopup({10, 10});
-    backend->MenuEvents->ItemChosen(index);
+    backend->Form.MenuEvents->ItemChosen(index);
   }
 
   fake::Backend* backend;
@@ -62,9 +62,10 @@ TEST_F(Form1Test, StartsWithZeroTheCaptionTheFiveLineHintAndTheTimerOff) {
 
 TEST_F(Form1Test, ARightClickOpensTheThreeItemMenuUnchecked) {
   Keys().ContextPopup({5, 5});
-  EXPECT_EQ(backend->MenuShown, (std::vector<gui::MenuItemView>{{"Terugzetten", false, true},
-                                                                {"Altijd boven", false, true},
-                                                                {"Transparant", false, true}}));
+  EXPECT_EQ(backend->Form.MenuShown,
+            (std::vector<gui::MenuItemView>{{"Terugzetten", false, true},
+                                            {"Altijd boven", false, true},
+                                            {"Transparant", false, true}}));
 }
 
 TEST_F(Form1Test, PageKeysSetTheTimeAndTheReleaseStartsTheTimer) {
@@ -179,9 +180,9 @@ TEST_F(Form1Test, MenuChecksFlipBeforeTheirHandlersRun) {
   EXPECT_EQ(backend->Form.TransparentKey, gui::clBlack);
 
   Keys().ContextPopup({1, 1});
-  EXPECT_TRUE(backend->MenuShown[1].Checked);
-  EXPECT_TRUE(backend->MenuShown[2].Checked);
-  EXPECT_FALSE(backend->MenuShown[0].Checked);
+  EXPECT_TRUE(backend->Form.MenuShown[1].Checked);
+  EXPECT_TRUE(backend->Form.MenuShown[2].Checked);
+  EXPECT_FALSE(backend->Form.MenuShown[0].Checked);
 
   ChooseMenuItem(1);
   ChooseMenuItem(2);

@@ -1,207 +1,94 @@
 #include "gui/qt/QtForm.h"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWindow>
 #include <vector>
 
 #include "gui/qt/QtColors.h"
 #include "gui/qt/QtKeys.h"
+#include "gui/qt/QtLabel.h"
+#include "gui/qt/QtMenu.h"
 #include "gui/qt/X11State.h"
 
 namespace gui::qt {
 
-// The form's top-level window. It takes the keyboard (the labels never do), opens the context
-// menu from anywhere, and keeps the see-through mask in step with what it shows.
-class FormWidget : public QWidget {
- public:
-  explicit FormWidget(FormEvents& formEvents) : events(formEvents) {
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+FormWidget::FormWidget(FormEvents& formEvents) : events(formEvents) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void FormWidget::SetTransparentKey(bool enabled, TColor key) {
+  transparent = enabled;
+  transparentKey = key;
+  if (!transparent) ClearShape(*this);
+  ContentChanged();
+}
+
+void FormWidget::ContentChanged() {
+  if (!transparent || maskPending) return;
+  maskPending = true;
+  QTimer::singleShot(0, this, [this] { UpdateMask(); });
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+  if (const auto key = VirtualKey(event->key(), event->modifiers())) {
+    events.KeyDown(*key, ShiftStateOf(event->modifiers()));
   }
+  if (const auto character = TypedCharacter(*event)) events.KeyPress(*character);
+}
 
-  void SetTransparentKey(bool enabled, TColor key) {
-    transparent = enabled;
-    transparentKey = key;
-    if (!transparent) ClearShape(*this);
-    ContentChanged();
+void FormWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;  // the key is still held
+  if (const auto key = VirtualKey(event->key(), event->modifiers())) {
+    events.KeyUp(*key, ShiftStateOf(event->modifiers()));
   }
+}
 
-  // Anything drawn has changed: the mask follows once the event loop is idle.
-  void ContentChanged() {
-    if (!transparent || maskPending) return;
-    maskPending = true;
-    QTimer::singleShot(0, this, [this] { UpdateMask(); });
-  }
+void FormWidget::contextMenuEvent(QContextMenuEvent* event) {
+  events.ContextPopup({event->globalPos().x(), event->globalPos().y()});
+}
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (const auto key = VirtualKey(event->key(), event->modifiers())) {
-      events.KeyDown(*key, ShiftStateOf(event->modifiers()));
-    }
-    if (const auto character = TypedCharacter(*event)) events.KeyPress(*character);
-  }
+void FormWidget::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  events.Closed();
+}
 
-  void keyReleaseEvent(QKeyEvent* event) override {
-    if (event->isAutoRepeat()) return;  // the key is still held
-    if (const auto key = VirtualKey(event->key(), event->modifiers())) {
-      events.KeyUp(*key, ShiftStateOf(event->modifiers()));
-    }
-  }
+void FormWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ContentChanged();
+}
 
-  void contextMenuEvent(QContextMenuEvent* event) override {
-    events.ContextPopup({event->globalPos().x(), event->globalPos().y()});
-  }
+bool FormWidget::focusNextPrevChild(bool /*next*/) { return false; }  // Tab is a key like others
 
-  void closeEvent(QCloseEvent* event) override {
-    QWidget::closeEvent(event);
-    events.Closed();
-  }
-
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    ContentChanged();
-  }
-
-  bool focusNextPrevChild(bool /*next*/) override { return false; }  // Tab is a key like others
-
- private:
-  // Renders the window at the screen's full resolution and shapes it to every pixel that is
-  // not the key colour, so the see-through parts follow the digits exactly at any scale.
-  void UpdateMask() {
-    maskPending = false;
-    if (!transparent) return;
-    const qreal ratio = devicePixelRatioF();
-    QImage image(size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    render(&image, QPoint(), QRegion(rect()), DrawWindowBackground | DrawChildren);
-    const QRgb key = ToQColor(transparentKey, palette()).rgb() | 0xFF000000U;
-    std::vector<ShapeRun> shown;
-    for (int row = 0; row < image.height(); ++row) {
-      const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-      int column = 0;
-      while (column < image.width()) {
-        while (column < image.width() && (pixels[column] | 0xFF000000U) == key) ++column;
-        const int first = column;
-        while (column < image.width() && (pixels[column] | 0xFF000000U) != key) ++column;
-        if (column > first) shown.push_back({first, row, column - first});
-      }
-    }
-    SetShape(*this, shown);
-  }
-
-  FormEvents& events;
-  bool transparent = false;
-  TColor transparentKey = clBlack;
-  bool maskPending = false;
-};
-
-namespace {
-
-class LabelWidget : public QLabel {
- public:
-  LabelWidget(FormWidget& form, ControlEvents& controlEvents)
-      : QLabel(&form), owner(form), events(controlEvents) {
-    setFocusPolicy(Qt::NoFocus);
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setContentsMargins(0, 0, 0, 0);
-    show();
-  }
-
-  void Changed() {
-    adjustSize();
-    owner.ContentChanged();
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, false);
-  }
-  void mouseDoubleClickEvent(QMouseEvent* event) override {
-    if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, true);
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (const auto button = ButtonOf(event->button())) events.MouseUp(*button);
-  }
-
- private:
-  static std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
-    switch (button) {
-      case Qt::LeftButton: return TMouseButton::mbLeft;
-      case Qt::RightButton: return TMouseButton::mbRight;
-      case Qt::MiddleButton: return TMouseButton::mbMiddle;
-      default: return std::nullopt;
+// Renders the window at the screen's full resolution and shapes it to every pixel that is not
+// the key colour, so the see-through parts follow the digits exactly at any scale.
+void FormWidget::UpdateMask() {
+  maskPending = false;
+  if (!transparent) return;
+  const qreal ratio = devicePixelRatioF();
+  QImage image(size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  render(&image, QPoint(), QRegion(rect()), DrawWindowBackground | DrawChildren);
+  const QRgb key = ToQColor(transparentKey, palette()).rgb() | 0xFF000000U;
+  std::vector<ShapeRun> shown;
+  for (int row = 0; row < image.height(); ++row) {
+    const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    int column = 0;
+    while (column < image.width()) {
+      while (column < image.width() && (pixels[column] | 0xFF000000U) == key) ++column;
+      const int first = column;
+      while (column < image.width() && (pixels[column] | 0xFF000000U) != key) ++column;
+      if (column > first) shown.push_back({first, row, column - first});
     }
   }
-
-  FormWidget& owner;
-  ControlEvents& events;
-};
-
-class QtLabelPeer : public LabelPeer {
- public:
-  QtLabelPeer(FormWidget& form, ControlEvents& events)
-      : label(std::make_unique<LabelWidget>(form, events)) {}
-
-  void SetText(const std::string& text) override {
-    label->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    label->Changed();
-  }
-
-  void SetFont(const FontSpec& spec) override {
-    QFont font(QString::fromStdString(spec.Name));
-    font.setStyleHint(QFont::SansSerif);
-    // A negative height is the characters' own height, which is what a pixel size means here.
-    font.setPixelSize(std::max(1, spec.Height < 0 ? -spec.Height : spec.Height * 4 / 5));
-    label->setFont(font);
-    fontColor = spec.Color;
-    ApplyPalette();
-    label->Changed();
-  }
-
-  void SetColor(TColor color, bool parentColor) override {
-    background = color;
-    ownBackground = !parentColor;
-    label->setAutoFillBackground(ownBackground);
-    ApplyPalette();
-    label->Changed();
-  }
-
-  void SetPosition(TPoint topLeft) override {
-    label->move(topLeft.X, topLeft.Y);
-    label->Changed();
-  }
-
-  void SetHint(const std::string& hint, bool showHint) override {
-    QString text = QString::fromLatin1(hint.data(), static_cast<qsizetype>(hint.size()));
-    text.replace(QChar('\r'), QChar('\n'));
-    label->setToolTip(showHint ? text : QString());
-  }
-
-  [[nodiscard]] TSize Size() const override { return {label->width(), label->height()}; }
-
- private:
-  void ApplyPalette() {
-    QPalette palette = label->palette();
-    const QPalette system = QGuiApplication::palette();
-    palette.setColor(QPalette::WindowText, ToQColor(fontColor, system));
-    if (ownBackground) palette.setColor(QPalette::Window, ToQColor(background, system));
-    label->setPalette(palette);
-  }
-
-  std::unique_ptr<LabelWidget> label;
-  TColor fontColor = clWindowText;
-  TColor background = clBtnFace;
-  bool ownBackground = false;
-};
-
-}  // namespace
+  SetShape(*this, shown);
+}
 
 QtFormPeer::QtFormPeer(FormEvents& events) : widget(std::make_unique<FormWidget>(events)) {
   widget->setAttribute(Qt::WA_QuitOnClose, false);  // the application decides when to quit
@@ -209,10 +96,12 @@ QtFormPeer::QtFormPeer(FormEvents& events) : widget(std::make_unique<FormWidget>
 
 QtFormPeer::~QtFormPeer() = default;
 
-QWidget& QtFormPeer::Widget() const { return *widget; }
-
 std::unique_ptr<LabelPeer> QtFormPeer::CreateLabel(ControlEvents& events) {
   return std::make_unique<QtLabelPeer>(*widget, events);
+}
+
+std::unique_ptr<PopupMenuPeer> QtFormPeer::CreatePopupMenu(MenuEvents& events) {
+  return std::make_unique<QtPopupMenuPeer>(*widget, events);
 }
 
 void QtFormPeer::SetCaption(const std::string& caption) {

@@ -7,7 +7,32 @@
 
 namespace gui::qt {
 
-class FormWidget;
+// The form's top-level window. It takes the keyboard (the labels never do), opens the context
+// menu from anywhere, and keeps the see-through mask in step with what it shows.
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(FormEvents& formEvents);
+
+  void SetTransparentKey(bool enabled, TColor key);
+  // Anything drawn has changed: the mask follows once the event loop is idle.
+  void ContentChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void UpdateMask();
+
+  FormEvents& events;
+  bool transparent = false;
+  TColor transparentKey = clBlack;
+  bool maskPending = false;
+};
 
 class QtFormPeer : public FormPeer {
  public:
@@ -19,6 +44,7 @@ class QtFormPeer : public FormPeer {
   QtFormPeer& operator=(QtFormPeer&&) = delete;
 
   std::unique_ptr<LabelPeer> CreateLabel(ControlEvents& events) override;
+  std::unique_ptr<PopupMenuPeer> CreatePopupMenu(MenuEvents& events) override;
   void SetCaption(const std::string& caption) override;
   void SetClientSize(TSize size) override;
   void SetColor(TColor color) override;
@@ -29,8 +55,6 @@ class QtFormPeer : public FormPeer {
   void Repaint() override;
   [[nodiscard]] TWindowState WindowState() const override;
   [[nodiscard]] HWND Handle() const override;
-
-  [[nodiscard]] QWidget& Widget() const;
 
  private:
   void ApplyWindowFlags();

@@ -10,6 +10,7 @@
 #include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Keys.h"
 #include "gui/win32/Win32Label.h"
+#include "gui/win32/Win32Menu.h"
 #include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32WindowClass.h"
 
@@ -83,6 +84,10 @@ Win32FormPeer::~Win32FormPeer() {
 
 std::unique_ptr<LabelPeer> Win32FormPeer::CreateLabel(ControlEvents& controlEvents) {
   return std::make_unique<Win32LabelPeer>(*this, controlEvents);
+}
+
+std::unique_ptr<PopupMenuPeer> Win32FormPeer::CreatePopupMenu(MenuEvents& menuEvents) {
+  return std::make_unique<Win32PopupMenuPeer>(window.get(), menuEvents);
 }
 
 void Win32FormPeer::AddLabel(Win32LabelPeer& label) { labels.push_back(&label); }

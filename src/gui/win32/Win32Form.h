@@ -25,6 +25,7 @@ class Win32FormPeer : public FormPeer {
   Win32FormPeer& operator=(Win32FormPeer&&) = delete;
 
   std::unique_ptr<LabelPeer> CreateLabel(ControlEvents& events) override;
+  std::unique_ptr<PopupMenuPeer> CreatePopupMenu(MenuEvents& events) override;
   void SetCaption(const std::string& caption) override;
   void SetClientSize(TSize size) override;
   void SetColor(TColor color) override;

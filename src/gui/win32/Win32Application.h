@@ -1,25 +1,28 @@
 #pragma once
 
-#include <QApplication>
-#include <QSoundEffect>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/Backend.h"
 
-namespace gui::qt {
+namespace gui::win32 {
 
-class QtBackend : public Backend {
+class TimerHost;
+
+// The library's platform on Windows: plain Win32, no framework in between. Its header keeps
+// <windows.h> out, whose PlaySound macro would rename the member of that name.
+class Win32Application : public Backend {
  public:
-  QtBackend();
-  ~QtBackend() override;
-  QtBackend(const QtBackend&) = delete;
-  QtBackend& operator=(const QtBackend&) = delete;
-  QtBackend(QtBackend&&) = delete;
-  QtBackend& operator=(QtBackend&&) = delete;
+  Win32Application();
+  ~Win32Application() override;
+  Win32Application(const Win32Application&) = delete;
+  Win32Application& operator=(const Win32Application&) = delete;
+  Win32Application(Win32Application&&) = delete;
+  Win32Application& operator=(Win32Application&&) = delete;
 
   std::unique_ptr<FormPeer> CreateForm(FormEvents& events) override;
   std::unique_ptr<TimerPeer> CreateTimer(TimerEvents& events) override;
-  std::unique_ptr<PopupMenuPeer> CreatePopupMenu(FormPeer& owner, MenuEvents& events) override;
 
   void SetTitle(const std::string& title) override;
   void Run() override;
@@ -33,8 +36,8 @@ class QtBackend : public Backend {
   bool FlashWindow(const FlashRequest& request) override;
 
  private:
-  std::unique_ptr<QApplication> application;
-  std::unique_ptr<QSoundEffect> sound;
+  std::unique_ptr<TimerHost> timerHost;
+  std::string title;
 };
 
-}  // namespace gui::qt
+}  // namespace gui::win32

@@ -1,4 +1,4 @@
-#include "gui/win32/Win32Backend.h"
+#include "gui/win32/Win32Application.h"
 
 #include <windows.h>
 
@@ -8,7 +8,6 @@
 #include <cstddef>
 
 #include "gui/win32/Win32Form.h"
-#include "gui/win32/Win32Menu.h"
 #include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32Resources.h"
 #include "gui/win32/Win32Timer.h"
@@ -18,11 +17,14 @@
 
 namespace gui {
 
-std::unique_ptr<Backend> CreatePlatformBackend() { return std::make_unique<win32::Win32Backend>(); }
+std::unique_ptr<Backend> CreatePlatformBackend() {
+  return std::make_unique<win32::Win32Application>();
+}
 
 namespace win32 {
 
-// The flash record is passed to FlashWindowEx as it is, so both layouts must agree.
+// The flash record is copied into FLASHWINFO field by field; keeping both layouts equal shows at
+// compile time, on each architecture, that no field is narrowed or left out on the way.
 static_assert(sizeof(FLASHWINFO) == sizeof(FlashRequest));
 static_assert(sizeof(void*) != 4 || sizeof(FLASHWINFO) == 20);
 static_assert(offsetof(FLASHWINFO, cbSize) == offsetof(FlashRequest, Size));
@@ -31,7 +33,7 @@ static_assert(offsetof(FLASHWINFO, dwFlags) == offsetof(FlashRequest, Flags));
 static_assert(offsetof(FLASHWINFO, uCount) == offsetof(FlashRequest, Count));
 static_assert(offsetof(FLASHWINFO, dwTimeout) == offsetof(FlashRequest, Timeout));
 
-Win32Backend::Win32Backend() {
+Win32Application::Win32Application() {
   // The tooltip class comes from the common controls, version 6 through the manifest.
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
@@ -40,44 +42,40 @@ Win32Backend::Win32Backend() {
   timerHost = std::make_unique<TimerHost>();
 }
 
-Win32Backend::~Win32Backend() = default;
+Win32Application::~Win32Application() = default;
 
-std::unique_ptr<FormPeer> Win32Backend::CreateForm(FormEvents& events) {
+std::unique_ptr<FormPeer> Win32Application::CreateForm(FormEvents& events) {
   return std::make_unique<Win32FormPeer>(events);
 }
 
-std::unique_ptr<TimerPeer> Win32Backend::CreateTimer(TimerEvents& events) {
+std::unique_ptr<TimerPeer> Win32Application::CreateTimer(TimerEvents& events) {
   return std::make_unique<Win32TimerPeer>(*timerHost, events);
-}
-
-std::unique_ptr<PopupMenuPeer> Win32Backend::CreatePopupMenu(FormPeer& owner, MenuEvents& events) {
-  return std::make_unique<Win32PopupMenuPeer>(static_cast<Win32FormPeer&>(owner).Window(), events);
 }
 
 // The main form's own window carries the taskbar button and its caption, so the title is
 // only what the message boxes say.
-void Win32Backend::SetTitle(const std::string& text) { title = text; }
+void Win32Application::SetTitle(const std::string& text) { title = text; }
 
-void Win32Backend::Run() { RunMessageLoop(); }
+void Win32Application::Run() { RunMessageLoop(); }
 
-void Win32Backend::Terminate() { EndMessageLoop(); }
+void Win32Application::Terminate() { EndMessageLoop(); }
 
-void Win32Backend::ShowMessage(const std::string& caption, const std::string& message) {
+void Win32Application::ShowMessage(const std::string& caption, const std::string& message) {
   MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_ICONSTOP | MB_OK);
 }
 
-std::vector<std::byte> Win32Backend::LoadResource(const std::string& type,
-                                                  const std::string& name) {
+std::vector<std::byte> Win32Application::LoadResource(const std::string& type,
+                                                      const std::string& name) {
   return LoadModuleResource(GetModuleHandleA(nullptr), type, name);
 }
 
-gui::HINSTANCE Win32Backend::ModuleInstance() const { return GetModuleHandleA(nullptr); }
+gui::HINSTANCE Win32Application::ModuleInstance() const { return GetModuleHandleA(nullptr); }
 
-bool Win32Backend::PlaySound(const SoundRequest& request) {
+bool Win32Application::PlaySound(const SoundRequest& request) {
   return PlaySoundA(request.Name, static_cast<HMODULE>(request.Module), request.Flags) != FALSE;
 }
 
-bool Win32Backend::FlashWindow(const FlashRequest& request) {
+bool Win32Application::FlashWindow(const FlashRequest& request) {
   FLASHWINFO flash{};
   flash.cbSize = request.Size;
   flash.hwnd = static_cast<::HWND>(request.Window);

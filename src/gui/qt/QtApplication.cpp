@@ -1,4 +1,4 @@
-#include "gui/qt/QtBackend.h"
+#include "gui/qt/QtApplication.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,13 +10,12 @@
 
 #include "gui/Exception.h"
 #include "gui/qt/QtForm.h"
-#include "gui/qt/QtMenu.h"
 #include "gui/qt/QtTimer.h"
 #include "gui/qt/X11State.h"
 
 namespace gui {
 
-std::unique_ptr<Backend> CreatePlatformBackend() { return std::make_unique<qt::QtBackend>(); }
+std::unique_ptr<Backend> CreatePlatformBackend() { return std::make_unique<qt::QtApplication>(); }
 
 namespace qt {
 namespace {
@@ -54,7 +53,7 @@ QString FindResourcePath(const std::string& type, const std::string& name) {
 
 }  // namespace
 
-QtBackend::QtBackend() {
+QtApplication::QtApplication() {
   if (!DisplayAvailable()) {
     throw Exception("no display: DISPLAY is not set, so there is no screen to show the clock on");
   }
@@ -69,30 +68,26 @@ QtBackend::QtBackend() {
   QApplication::setDesktopFileName("murvik");
 }
 
-QtBackend::~QtBackend() { sound.reset(); }
+QtApplication::~QtApplication() { sound.reset(); }
 
-std::unique_ptr<FormPeer> QtBackend::CreateForm(FormEvents& events) {
+std::unique_ptr<FormPeer> QtApplication::CreateForm(FormEvents& events) {
   return std::make_unique<QtFormPeer>(events);
 }
 
-std::unique_ptr<TimerPeer> QtBackend::CreateTimer(TimerEvents& events) {
+std::unique_ptr<TimerPeer> QtApplication::CreateTimer(TimerEvents& events) {
   return std::make_unique<QtTimerPeer>(events);
 }
 
-std::unique_ptr<PopupMenuPeer> QtBackend::CreatePopupMenu(FormPeer& owner, MenuEvents& events) {
-  return std::make_unique<QtPopupMenuPeer>(dynamic_cast<QtFormPeer&>(owner).Widget(), events);
-}
-
-void QtBackend::SetTitle(const std::string& title) {
+void QtApplication::SetTitle(const std::string& title) {
   QApplication::setApplicationName(
       QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
 }
 
-void QtBackend::Run() { QApplication::exec(); }
+void QtApplication::Run() { QApplication::exec(); }
 
-void QtBackend::Terminate() { QApplication::quit(); }
+void QtApplication::Terminate() { QApplication::quit(); }
 
-void QtBackend::ShowMessage(const std::string& title, const std::string& message) {
+void QtApplication::ShowMessage(const std::string& title, const std::string& message) {
   // Also where logs and scripts can read it; the box alone is seen only by someone at the screen.
   std::fprintf(stderr, "murvik: %s\n", message.c_str());
   QMessageBox box(QMessageBox::Critical,
@@ -102,7 +97,8 @@ void QtBackend::ShowMessage(const std::string& title, const std::string& message
   box.exec();
 }
 
-std::vector<std::byte> QtBackend::LoadResource(const std::string& type, const std::string& name) {
+std::vector<std::byte> QtApplication::LoadResource(const std::string& type,
+                                                   const std::string& name) {
   const QString path = FindResourcePath(type, name);
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -113,11 +109,11 @@ std::vector<std::byte> QtBackend::LoadResource(const std::string& type, const st
   return {first, first + bytes.size()};
 }
 
-HINSTANCE QtBackend::ModuleInstance() const {
+HINSTANCE QtApplication::ModuleInstance() const {
   return const_cast<char*>(&moduleMarker);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
 }
 
-bool QtBackend::PlaySound(const SoundRequest& request) {
+bool QtApplication::PlaySound(const SoundRequest& request) {
   const bool fromResource = (request.Flags & SND_RESOURCE) == SND_RESOURCE;
   if (!fromResource || request.Name == nullptr || request.Module != ModuleInstance()) return false;
   const QString path = FindResourcePath("WAVE", request.Name);
@@ -131,7 +127,7 @@ bool QtBackend::PlaySound(const SoundRequest& request) {
   return true;
 }
 
-bool QtBackend::FlashWindow(const FlashRequest& request) {
+bool QtApplication::FlashWindow(const FlashRequest& request) {
   auto* window = static_cast<QWidget*>(request.Window);
   if (window == nullptr) return false;
   // Flags 0 stops; anything else asks for attention until it is stopped.

@@ -1,29 +1,24 @@
 #pragma once
 
+#include <QApplication>
+#include <QSoundEffect>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "gui/Backend.h"
 
-namespace gui::win32 {
+namespace gui::qt {
 
-class TimerHost;
-
-// The library's platform on Windows: plain Win32, no framework in between. Its header keeps
-// <windows.h> out, whose PlaySound macro would rename the member of that name.
-class Win32Backend : public Backend {
+class QtApplication : public Backend {
  public:
-  Win32Backend();
-  ~Win32Backend() override;
-  Win32Backend(const Win32Backend&) = delete;
-  Win32Backend& operator=(const Win32Backend&) = delete;
-  Win32Backend(Win32Backend&&) = delete;
-  Win32Backend& operator=(Win32Backend&&) = delete;
+  QtApplication();
+  ~QtApplication() override;
+  QtApplication(const QtApplication&) = delete;
+  QtApplication& operator=(const QtApplication&) = delete;
+  QtApplication(QtApplication&&) = delete;
+  QtApplication& operator=(QtApplication&&) = delete;
 
   std::unique_ptr<FormPeer> CreateForm(FormEvents& events) override;
   std::unique_ptr<TimerPeer> CreateTimer(TimerEvents& events) override;
-  std::unique_ptr<PopupMenuPeer> CreatePopupMenu(FormPeer& owner, MenuEvents& events) override;
 
   void SetTitle(const std::string& title) override;
   void Run() override;
@@ -37,8 +32,8 @@ class Win32Backend : public Backend {
   bool FlashWindow(const FlashRequest& request) override;
 
  private:
-  std::unique_ptr<TimerHost> timerHost;
-  std::string title;
+  std::unique_ptr<QApplication> application;
+  std::unique_ptr<QSoundEffect> sound;
 };
 
-}  // namespace gui::win32
+}  // namespace gui::qt

@@ -1,0 +1,98 @@
+#include "gui/qt/QtLabel.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "gui/qt/QtColors.h"
+#include "gui/qt/QtForm.h"
+
+namespace gui::qt {
+namespace {
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return TMouseButton::mbLeft;
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LabelWidget::LabelWidget(FormWidget& form, ControlEvents& controlEvents)
+    : QLabel(&form), owner(form), events(controlEvents) {
+  setFocusPolicy(Qt::NoFocus);
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setContentsMargins(0, 0, 0, 0);
+  show();
+}
+
+void LabelWidget::Changed() {
+  adjustSize();
+  owner.ContentChanged();
+}
+
+void LabelWidget::mousePressEvent(QMouseEvent* event) {
+  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, false);
+}
+
+void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, true);
+}
+
+void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (const auto button = ButtonOf(event->button())) events.MouseUp(*button);
+}
+
+QtLabelPeer::QtLabelPeer(FormWidget& form, ControlEvents& events)
+    : label(std::make_unique<LabelWidget>(form, events)) {}
+
+void QtLabelPeer::SetText(const std::string& text) {
+  label->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  label->Changed();
+}
+
+void QtLabelPeer::SetFont(const FontSpec& spec) {
+  QFont font(QString::fromStdString(spec.Name));
+  font.setStyleHint(QFont::SansSerif);
+  // A negative height is the characters' own height, which is what a pixel size means here.
+  font.setPixelSize(std::max(1, spec.Height < 0 ? -spec.Height : spec.Height * 4 / 5));
+  label->setFont(font);
+  fontColor = spec.Color;
+  ApplyPalette();
+  label->Changed();
+}
+
+void QtLabelPeer::SetColor(TColor color, bool parentColor) {
+  background = color;
+  ownBackground = !parentColor;
+  label->setAutoFillBackground(ownBackground);
+  ApplyPalette();
+  label->Changed();
+}
+
+void QtLabelPeer::SetPosition(TPoint topLeft) {
+  label->move(topLeft.X, topLeft.Y);
+  label->Changed();
+}
+
+void QtLabelPeer::SetHint(const std::string& hint, bool showHint) {
+  QString text = QString::fromLatin1(hint.data(), static_cast<qsizetype>(hint.size()));
+  text.replace(QChar('\r'), QChar('\n'));
+  label->setToolTip(showHint ? text : QString());
+}
+
+TSize QtLabelPeer::Size() const { return {label->width(), label->height()}; }
+
+void QtLabelPeer::ApplyPalette() {
+  QPalette palette = label->palette();
+  const QPalette system = QGuiApplication::palette();
+  palette.setColor(QPalette::WindowText, ToQColor(fontColor, system));
+  if (ownBackground) palette.setColor(QPalette::Window, ToQColor(background, system));
+  label->setPalette(palette);
+}
+
+}  // namespace gui::qt
