@@ -3,10 +3,10 @@
 
 murvik_packages_build_linux=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev
   libxcb1-dev libxcb-shape0-dev googletest libgtest-dev fonts-dejavu-core)
-murvik_packages_virtual_display=(xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
+murvik_packages_virtual_display=(python3 xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
 murvik_packages_checks=(desktop-file-utils appstream lintian clang-format clang-tidy cppcheck valgrind
   clang libclang-rt-14-dev)
-murvik_packages_e2e=(python3 pulseaudio pulseaudio-utils faketime libfaketime gdb
+murvik_packages_e2e=(pulseaudio pulseaudio-utils faketime libfaketime gdb
   "${murvik_packages_virtual_display[@]}")
 murvik_packages_windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine64 wine32:i386 fonts-wine)
