@@ -1,14 +1,26 @@
 #!/usr/bin/python3
-"""Start-up time (exec until the window is viewable) and resident memory soon after."""
+"""Start-up time (exec until the window is viewable) and resident memory soon after, for the
+clock and, interleaved with it, a bare Qt 6 window showing the same digits: their medians and
+the ratio show what the clock adds to the toolkit's own start."""
 
+import os
+import shlex
 import subprocess
 import time
 
-from common import arguments, median, table
-from murvik_e2e import Desktop, PropertySpy, proc_status, program_command, window_ids
+from common import REPO, arguments, median, table
+from murvik_e2e import Desktop, PropertySpy, proc_status, window_ids
 
 
-def one_run(settle):
+def bare_qt_window(executable):
+    """The comparison program, built beside the clock in the same build folder."""
+    build = os.path.dirname(executable)
+    subprocess.run(["cmake", "--build", build, "--target", "bench_bare_qt_window"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build, "bench", "bench_bare_qt_window")
+
+
+def one_run(command, settle):
     with Desktop(sound=True) as desktop:
         # The window manager lists a window in _NET_CLIENT_LIST when it takes it on, which is
         # the earliest outside sign that the program has a window at all.
@@ -16,11 +28,10 @@ def one_run(settle):
             clients.wait_for(lambda v: True, 10)
             before = set(window_ids(clients.latest()[1]))
             start = time.monotonic()
-            process = desktop.spawn(program_command(), stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
+            process = desktop.spawn(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             event = clients.wait_for(lambda v: set(window_ids(v)) - before, 60)
             if event is None:
-                raise SystemExit("no window appeared within 60 s")
+                raise SystemExit(f"{command[0]}: no window appeared within 60 s")
             managed = event[0]
             window = sorted(set(window_ids(event[1])) - before)[0]
         while desktop.map_state(window) != "IsViewable":
@@ -28,7 +39,7 @@ def one_run(settle):
         shown = time.monotonic()
         time.sleep(settle)
         if process.poll() is not None:
-            raise SystemExit("the program exited after start-up")
+            raise SystemExit(f"{command[0]} exited after start-up")
         status = proc_status(process.pid)
         return {"managed": (managed - start) * 1000, "viewable": (shown - start) * 1000,
                 "rss": status["VmRSS"] / 1024, "hwm": status["VmHWM"] / 1024,
@@ -37,17 +48,30 @@ def one_run(settle):
 
 def main():
     args = arguments(__doc__, lambda p: (
-        p.add_argument("--runs", type=int, default=5, help="fresh desktops to start on (5)"),
+        p.add_argument("--runs", type=int, default=7,
+                       help="fresh desktops to start each program on, interleaved (7)"),
         p.add_argument("--settle", type=float, default=2.0,
                        help="seconds after the window shows before memory is read (2)")))
-    runs = [one_run(args.settle) for _ in range(args.runs)]
-    rows = [[f"run {n + 1}", f"{r['managed']:.0f}", f"{r['viewable']:.0f}", f"{r['rss']:.1f}",
-             f"{r['hwm']:.1f}", r["threads"]] for n, r in enumerate(runs)]
-    rows.append(["median"] + [f"{median([r[k] for r in runs]):.{d}f}" for k, d in
-                              (("managed", 0), ("viewable", 0), ("rss", 1), ("hwm", 1),
-                               ("threads", 0))])
+    programs = {"clock": shlex.split(os.environ["MURVIK_COMMAND"]),
+                "bare Qt": [bare_qt_window(args.executable)]}
+    runs = {name: [] for name in programs}
+    for _ in range(args.runs):
+        for name, command in programs.items():
+            runs[name].append(one_run(command, args.settle))
+    keys = (("managed", 0), ("viewable", 0), ("rss", 1), ("hwm", 1), ("threads", 0))
+    rows = []
+    for name, results in runs.items():
+        rows += [[f"{name} {n + 1}"] + [f"{r[k]:.{d}f}" for k, d in keys]
+                 for n, r in enumerate(results)]
+    medians = {name: {k: median([r[k] for r in results]) for k, _ in keys}
+               for name, results in runs.items()}
+    for name, values in medians.items():
+        rows.append([f"{name} median"] + [f"{values[k]:.{d}f}" for k, d in keys])
+    rows.append(["clock / bare Qt"] + [
+        f"{medians['clock'][k] / medians['bare Qt'][k]:.2f}" for k, _ in keys])
     table(["", "managed ms", "viewable ms", "VmRSS MiB", "VmHWM MiB", "threads"], rows)
 
 
 if __name__ == "__main__":
+    os.chdir(REPO)
     main()

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
-#include <QUrl>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "gui/Exception.h"
 #include "gui/qt/QtForm.h"
@@ -51,6 +53,26 @@ QString FindResourcePath(const std::string& type, const std::string& name) {
   return {};
 }
 
+// Calls back once, soon after the first top-level widget has been painted.
+class FirstFrameWatch : public QObject {
+ public:
+  explicit FirstFrameWatch(std::function<void()> callback) : then(std::move(callback)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      QTimer::singleShot(0, this, then);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then;
+};
+
 }  // namespace
 
 QtApplication::QtApplication() {
@@ -59,16 +81,22 @@ QtApplication::QtApplication() {
   }
   application = std::make_unique<QApplication>(argumentCount, arguments);
   QApplication::setQuitOnLastWindowClosed(false);
-  // The program's icon in every size it carries, for the window and the taskbar.
+  QApplication::setDesktopFileName("murvik");
+  firstFrameWatch = std::make_unique<FirstFrameWatch>([this] { AfterFirstFrame(); });
+}
+
+QtApplication::~QtApplication() = default;
+
+void QtApplication::AfterFirstFrame() {
+  // The icon in every size it carries, for the window and the taskbar: decoding them and
+  // sending a third of a megabyte of pixels to the X server is not worth a later first frame.
   QIcon icon;
   for (const QString& size : QDir(":/ICON/MAINICON").entryList(QDir::Files)) {
     icon.addFile(":/ICON/MAINICON/" + size);
   }
   QApplication::setWindowIcon(icon);
-  QApplication::setDesktopFileName("murvik");
+  sound.Load();
 }
-
-QtApplication::~QtApplication() { sound.reset(); }
 
 std::unique_ptr<FormPeer> QtApplication::CreateForm(FormEvents& events) {
   return std::make_unique<QtFormPeer>(events);
@@ -118,12 +146,9 @@ bool QtApplication::PlaySound(const SoundRequest& request) {
   if (!fromResource || request.Name == nullptr || request.Module != ModuleInstance()) return false;
   const QString path = FindResourcePath("WAVE", request.Name);
   if (path.isEmpty()) return false;
-  // One effect, made when first needed, so an idle clock keeps no audio stream open.
-  if (!sound) sound = std::make_unique<QSoundEffect>();
-  sound->stop();
-  sound->setSource(QUrl("qrc" + path));
-  sound->setLoopCount(1);
-  sound->play();
+  SoundPlayer* player = sound.Player();
+  if (player == nullptr) return false;
+  player->Play("qrc" + path);
   return true;
 }
 

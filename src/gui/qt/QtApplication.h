@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QApplication>
-#include <QSoundEffect>
 #include <memory>
 
 #include "gui/Backend.h"
+#include "gui/qt/QtSound.h"
 
 namespace gui::qt {
 
@@ -32,8 +32,12 @@ class QtApplication : public Backend {
   bool FlashWindow(const FlashRequest& request) override;
 
  private:
+  // What the first frame does not need, done once it is painted.
+  void AfterFirstFrame();
+
   std::unique_ptr<QApplication> application;
-  std::unique_ptr<QSoundEffect> sound;
+  std::unique_ptr<QObject> firstFrameWatch;
+  SoundModule sound;
 };
 
 }  // namespace gui::qt
