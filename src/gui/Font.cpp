@@ -1,22 +1,8 @@
 #include "gui/Font.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
-
 #include "gui/FormDescription.h"
 
 namespace gui {
-
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const std::int64_t product = static_cast<std::int64_t>(a) * b;
-  const std::int64_t magnitude = (std::llabs(product) + std::llabs(c) / 2) / std::llabs(c);
-  const std::int64_t result = ((product < 0) != (c < 0)) ? -magnitude : magnitude;
-  if (result > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (result < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(result);
-}
 
 void TFont::SetHeight(int height) {
   if (spec.Height == height) return;

@@ -5,19 +5,17 @@
 
 #include "gui/Peers.h"
 #include "gui/Types.h"
+#include "gui/Units.h"
 
 namespace gui {
 
 class FormDescriptionProperty;
 
-// a * b / c rounded half away from zero, as the platform scales sizes.
-int MulDiv(int a, int b, int c);
-
 // A font described by its character height in pixels; the size in points follows from it at
 // the form's design resolution.
 class TFont {
  public:
-  static constexpr int DesignPixelsPerInch = 96;
+  static constexpr int DesignPixelsPerInch = gui::DesignPixelsPerInch;
 
   [[nodiscard]] int Height() const { return spec.Height; }
   void SetHeight(int height);

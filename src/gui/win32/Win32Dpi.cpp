@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "gui/Font.h"
+#include "gui/Units.h"
 #include "gui/win32/Win32Handles.h"
 
 namespace gui::win32 {
@@ -10,15 +10,15 @@ namespace gui::win32 {
 int ScreenPixelsPerInch() {
   const WindowDc screen(nullptr);
   const int pixelsPerInch = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-  return pixelsPerInch > 0 ? pixelsPerInch : TFont::DesignPixelsPerInch;
+  return pixelsPerInch > 0 ? pixelsPerInch : DesignPixelsPerInch;
 }
 
 int ToDevice(int designPixels, int pixelsPerInch) {
-  return gui::MulDiv(designPixels, pixelsPerInch, TFont::DesignPixelsPerInch);
+  return gui::MulDiv(designPixels, pixelsPerInch, DesignPixelsPerInch);
 }
 
 int ToDesign(int devicePixels, int pixelsPerInch) {
-  return gui::MulDiv(devicePixels, TFont::DesignPixelsPerInch, pixelsPerInch);
+  return gui::MulDiv(devicePixels, DesignPixelsPerInch, pixelsPerInch);
 }
 
 }  // namespace gui::win32
