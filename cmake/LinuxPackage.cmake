@@ -3,6 +3,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS murvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sound player, where the program looks for it: lib/murvik/plugins beside bin/ (a folder
+# of its own, so that the package does not call ldconfig for a library nobody links).
+install(TARGETS murvik_sound LIBRARY DESTINATION lib/murvik/plugins)
 add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/murvik.1.gz
   COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/resources/linux/murvik.1 > murvik.1.gz
   DEPENDS resources/linux/murvik.1 VERBATIM)

@@ -16,6 +16,7 @@ root=$scratch/root
 fail=0
 expect_file() { [[ -f $root/$1 ]] || { echo "missing: /$1"; fail=1; }; }
 expect_file usr/bin/murvik
+expect_file usr/lib/murvik/plugins/murvik-sound.so
 expect_file usr/share/applications/murvik.desktop
 expect_file usr/share/icons/hicolor/scalable/apps/murvik.svg
 for size in 16 24 32 48 64 128 256; do expect_file "usr/share/icons/hicolor/${size}x${size}/apps/murvik.png"; done
@@ -37,6 +38,7 @@ grep -q "version=\"$version\"" "$root/usr/share/metainfo/io.github.murvik.Murvik
 control=$(dpkg-deb -f "$deb")
 grep -q "^Version: $version$" <<<"$control" || { echo "package version is not $version"; fail=1; }
 grep -q "^Depends: .*libqt6widgets6" <<<"$control" || { echo "dependencies not resolved"; fail=1; }
+grep -q "^Depends: .*libqt6multimedia6" <<<"$control" || { echo "the sound player's dependencies are missing"; fail=1; }
 
 # Errors fail; warnings are reported.
 lintian_out=$(lintian --allow-root "$deb" 2>&1 || true)

@@ -12,7 +12,7 @@ void SoundModule::Load() {
   const QString folder = QCoreApplication::applicationDirPath();
   QStringList failures;
   for (const QString& candidate :
-       {folder + "/murvik-sound", folder + "/../lib/murvik/murvik-sound"}) {
+       {folder + "/murvik-sound", folder + "/../lib/murvik/plugins/murvik-sound"}) {
     library.setFileName(candidate);
     if (!library.load()) {
       failures << library.errorString();

@@ -20,7 +20,7 @@ class SoundPlayer {
 };
 
 // The player lives in a module of its own (murvik-sound.so beside the program, or in
-// ../lib/murvik when installed): the multimedia libraries behind it are two dozen shared
+// ../lib/murvik/plugins when installed): the multimedia libraries behind it are two dozen shared
 // libraries, a good part of the toolkit's own start, and the first frame needs none of them.
 // Load brings them in once the window is up; Player at the latest.
 class SoundModule {
