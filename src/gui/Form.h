@@ -16,14 +16,12 @@ class TPopupMenu;
 
 // A top-level window built from the form description that the executable carries under the
 // upper-cased class name.
+// TObject already forbids copies and moves; the destructor is the form's own.
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions)
 class TForm : public TComponent, private FormEvents {
  public:
   explicit TForm(TApplication& application);
   ~TForm() override;
-  TForm(const TForm&) = delete;
-  TForm& operator=(const TForm&) = delete;
-  TForm(TForm&&) = delete;
-  TForm& operator=(TForm&&) = delete;
 
   // Reads the description, creates and binds the components, runs OnCreate and shows the
   // window if it is visible.

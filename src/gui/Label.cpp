@@ -12,8 +12,6 @@ TLabel::TLabel(TForm& owner)
   PushColor();
 }
 
-TLabel::~TLabel() = default;
-
 void TLabel::ApplyProperty(const FormDescriptionProperty& property) {
   const std::string& name = property.Name;
   if (name == "Caption") {

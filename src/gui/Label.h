@@ -16,11 +16,6 @@ class TForm;
 class TLabel : public TComponent, private ControlEvents {
  public:
   explicit TLabel(TForm& owner);
-  ~TLabel() override;
-  TLabel(const TLabel&) = delete;
-  TLabel& operator=(const TLabel&) = delete;
-  TLabel(TLabel&&) = delete;
-  TLabel& operator=(TLabel&&) = delete;
 
   [[nodiscard]] const char* ClassName() const override { return "TLabel"; }
   void ApplyProperty(const FormDescriptionProperty& property) override;

@@ -32,8 +32,6 @@ void TMenuItem::Click() {
 TPopupMenu::TPopupMenu(TForm& owner)
     : TComponent(&owner), peer(owner.Peer().CreatePopupMenu(*this)) {}
 
-TPopupMenu::~TPopupMenu() = default;
-
 void TPopupMenu::Popup(TPoint screen) {
   std::vector<MenuItemView> views;
   views.reserve(items.size());

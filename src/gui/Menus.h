@@ -32,11 +32,6 @@ class TMenuItem : public TComponent {
 class TPopupMenu : public TComponent, private MenuEvents {
  public:
   explicit TPopupMenu(TForm& owner);
-  ~TPopupMenu() override;
-  TPopupMenu(const TPopupMenu&) = delete;
-  TPopupMenu& operator=(const TPopupMenu&) = delete;
-  TPopupMenu(TPopupMenu&&) = delete;
-  TPopupMenu& operator=(TPopupMenu&&) = delete;
 
   [[nodiscard]] const char* ClassName() const override { return "TPopupMenu"; }
 

@@ -8,8 +8,6 @@ namespace gui {
 TTimer::TTimer(TComponent* owner, TApplication& application)
     : TComponent(owner), peer(application.Platform().CreateTimer(*this)) {}
 
-TTimer::~TTimer() = default;
-
 void TTimer::ApplyProperty(const FormDescriptionProperty& property) {
   const std::string& name = property.Name;
   if (name == "Enabled") {

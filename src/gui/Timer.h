@@ -17,11 +17,6 @@ class TApplication;
 class TTimer : public TComponent, private TimerEvents {
  public:
   TTimer(TComponent* owner, TApplication& application);
-  ~TTimer() override;
-  TTimer(const TTimer&) = delete;
-  TTimer& operator=(const TTimer&) = delete;
-  TTimer(TTimer&&) = delete;
-  TTimer& operator=(TTimer&&) = delete;
 
   [[nodiscard]] const char* ClassName() const override { return "TTimer"; }
   void ApplyProperty(const FormDescriptionProperty& property) override;

@@ -61,8 +61,8 @@ class FirstFrameWatch : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow()) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Paint && widget != nullptr && widget->isWindow()) {
       QCoreApplication::instance()->removeEventFilter(this);
       QTimer::singleShot(0, this, then);
     }
