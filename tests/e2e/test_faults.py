@@ -3,51 +3,65 @@ description built in, the window manager restarted under it."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
 import time
 import unittest
 
-from murvik_e2e import SANITIZER_MARKERS, Desktop, is_red, is_root, is_white, main, wait_until
+from murvik_e2e import (SANITIZER_MARKERS, Desktop, is_red, is_root, is_white, main,
+                        program_command, wait_until)
 
 
 def report(text):
     print(text, file=sys.stderr, flush=True)
 
 
-class NoSoundServer(unittest.TestCase):
-    def test_alarm_without_a_sound_server(self):
-        with Desktop() as desktop:
-            nowhere = os.path.join(desktop.workdir, "no-sound-server")
-            config = os.path.join(desktop.workdir, "client.conf")
-            with open(config, "w") as conf:
-                conf.write("autospawn = no\n")  # nor may the library start one itself
-            # A minute is 3 s: time to give the focus away, since openbox lets only a window
-            # without the focus demand attention.
-            window = desktop.start_clock(
-                prefix=["faketime", "-f", "+0 x20"],
-                extra_env={"PULSE_SERVER": f"unix:{nowhere}", "PULSE_CLIENTCONFIG": config})
-            x, y, width, height = desktop.geometry()
-            area = (x, y, x + width, y + height)
-            desktop.spawn(["xmessage", "-geometry", "+0+0", "elsewhere"])
-            other = wait_until(lambda: desktop.find_window("^xmessage$"), 20,
-                               what="another window")
+class NoSound(unittest.TestCase):
+    """The alarm without its sound: no sound server, or the program without its sound player
+    (a copy of the executable without the module beside it). Everything else still happens."""
 
-            desktop.focus(window)
-            desktop.key("Prior")
-            desktop.focus(other)
-            wait_until(lambda: desktop.title() == "Murvik T: 0:00", 30, what="the minute to end")
-            desktop.screenshot_until(lambda s: s.count(is_red, area) > 2000, 10, "red digits",
-                                     "no-sound")
-            wait_until(lambda: "DEMANDS_ATTENTION" in desktop.wm_state(window), 10,
-                       what="the attention state")
+    def test_alarm_without_sound(self):
+        for case in ("no sound server", "no sound player"):
+            with self.subTest(case), Desktop() as desktop:
+                nowhere = os.path.join(desktop.workdir, "no-sound-server")
+                config = os.path.join(desktop.workdir, "client.conf")
+                with open(config, "w") as conf:
+                    conf.write("autospawn = no\n")  # nor may the library start one itself
+                command = None
+                if case == "no sound player":
+                    command = [shutil.copy(program_command()[0], desktop.workdir)]
+                # A minute is 3 s: time to give the focus away, since openbox lets only a
+                # window without the focus demand attention.
+                window = desktop.start_clock(
+                    prefix=["faketime", "-f", "+0 x20"], command=command,
+                    extra_env={"PULSE_SERVER": f"unix:{nowhere}", "PULSE_CLIENTCONFIG": config})
+                x, y, width, height = desktop.geometry()
+                area = (x, y, x + width, y + height)
+                desktop.spawn(["xmessage", "-geometry", "+0+0", "elsewhere"])
+                other = wait_until(lambda: desktop.find_window("^xmessage$"), 20,
+                                   what="another window")
 
-            time.sleep(3)  # the failed sound has had its chance to do harm
-            self.assertIsNone(desktop.clock.poll(), "the program keeps running")
-            self.assertEqual(len(desktop.client_list()), 2, "no message box")
-            self.assertEqual(desktop.title(), "Murvik T: 0:00")
-            report(f"without a sound server the program said: {desktop.clock.log()!r}")
+                desktop.focus(window)
+                desktop.key("Prior")
+                desktop.focus(other)
+                wait_until(lambda: desktop.title() == "Murvik T: 0:00", 30,
+                           what="the minute to end")
+                desktop.screenshot_until(lambda s: s.count(is_red, area) > 2000, 10,
+                                         "red digits", case.replace(" ", "-"))
+                wait_until(lambda: "DEMANDS_ATTENTION" in desktop.wm_state(window), 10,
+                           what="the attention state")
+
+                time.sleep(3)  # the failed sound has had its chance to do harm
+                self.assertIsNone(desktop.clock.poll(), "the program keeps running")
+                self.assertEqual(len(desktop.client_list()), 2, "no message box")
+                self.assertEqual(desktop.title(), "Murvik T: 0:00")
+                log = desktop.clock.log()
+                if case == "no sound player":
+                    self.assertIn("murvik: no sound: ", log, "the reason is told")
+                    self.assertIn("murvik-sound", log, "naming what is missing")
+                report(f"{case}: the program said: {log!r}")
 
 
 class XServerGone(unittest.TestCase):
