@@ -31,15 +31,14 @@ if(NOT TARGET GTest::gtest)
   add_library(GTest::gtest_main ALIAS gtest_main)
 endif()
 
-# Programs of this build run under Wine through a wrapper that brings its own prefix. Test
-# discovery waits for ctest, so building never needs Wine.
+# Programs of this build run under Wine through a wrapper that brings its own prefix; building
+# never needs Wine.
 find_program(MURVIK_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
 set(MURVIK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 configure_file(cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # What a Windows user downloads: one zip with the program and the README beside it.
 install(TARGETS murvik RUNTIME DESTINATION .)
