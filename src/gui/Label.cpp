@@ -87,19 +87,17 @@ void TLabel::SetPosition(TPoint topLeft) {
 
 TSize TLabel::Size() const { return peer->Size(); }
 
-void TLabel::MouseDown(TMouseButton button, bool doublePress) {
-  if (button != TMouseButton::mbLeft || !doublePress) return;
-  swallowNextRelease = true;
-  if (OnDblClick) OnDblClick(this);
+void TLabel::MouseDown(TMouseButton button, bool doublePress, bool onControl) {
+  if (button != TMouseButton::mbLeft) return;
+  clickPending = onControl && !doublePress;
+  if (onControl && doublePress && OnDblClick) OnDblClick(this);
 }
 
-void TLabel::MouseUp(TMouseButton button) {
+void TLabel::MouseUp(TMouseButton button, bool onControl) {
   if (button != TMouseButton::mbLeft) return;
-  if (swallowNextRelease) {
-    swallowNextRelease = false;
-    return;
-  }
-  if (OnClick) OnClick(this);
+  const bool click = clickPending && onControl;
+  clickPending = false;
+  if (click && OnClick) OnClick(this);
 }
 
 }  // namespace gui

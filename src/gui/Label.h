@@ -11,8 +11,9 @@ namespace gui {
 
 class TForm;
 
-// Text drawn on its form, sized to the text. A double click gives one click on the first
-// release, then one double click, and nothing for the second release.
+// Text drawn on its form, sized to the text. A click is a press and a release of the left
+// button on the label; a double click gives one click on the first release, then one double
+// click, and nothing for the second release.
 class TLabel : public TComponent, private ControlEvents {
  public:
   explicit TLabel(TForm& owner);
@@ -40,8 +41,8 @@ class TLabel : public TComponent, private ControlEvents {
   void ParentColorChanged();
 
  private:
-  void MouseDown(TMouseButton button, bool doublePress) override;
-  void MouseUp(TMouseButton button) override;
+  void MouseDown(TMouseButton button, bool doublePress, bool onControl) override;
+  void MouseUp(TMouseButton button, bool onControl) override;
   void PushColor();
 
   TForm& form;
@@ -52,7 +53,8 @@ class TLabel : public TComponent, private ControlEvents {
   std::string hint;
   bool showHint = false;
   TPoint position{};
-  bool swallowNextRelease = false;
+  // A single press on the label waits for its release; nothing else outlives a gesture.
+  bool clickPending = false;
 };
 
 }  // namespace gui

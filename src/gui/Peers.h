@@ -33,11 +33,13 @@ class FormEvents {
   ~FormEvents() = default;
 };
 
-// What a control reports; a double-press is the second press of a double click.
+// What a control reports: every press and release of a button, and whether its point is on
+// the control; a double-press is the second press of a double click. What makes a click is
+// the control's rule, not the platform's. A lost mouse capture is a release off the control.
 class ControlEvents {
  public:
-  virtual void MouseDown(TMouseButton button, bool doublePress) = 0;
-  virtual void MouseUp(TMouseButton button) = 0;
+  virtual void MouseDown(TMouseButton button, bool doublePress, bool onControl) = 0;
+  virtual void MouseUp(TMouseButton button, bool onControl) = 0;
 
  protected:
   ~ControlEvents() = default;

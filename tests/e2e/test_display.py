@@ -1,5 +1,6 @@
 """Digit size, border, colour schemes, stay on top and see-through black, as a user sees them."""
 
+import os
 import time
 import unittest
 
@@ -24,8 +25,16 @@ class DisplayCommands(unittest.TestCase):
             self.assertEqual(desktop.geometry()[2:], (width, height))
             desktop.key("KP_Subtract", "KP_Subtract", "KP_Subtract")
 
-            # A click on the digits takes the frame away; the digits stay where they were.
+            # Pressed on the digits and let go off them (beside the window): no click.
             self.assertNotEqual(desktop.frame_extents(window), (0, 0, 0, 0))
+            desktop.move_pointer(*digits_spot)
+            desktop.run(["xdotool", "mousedown", "1"])
+            desktop.move_pointer(x + width + 40, y + height // 2)
+            desktop.run(["xdotool", "mouseup", "1"])
+            time.sleep(1)
+            self.assertNotEqual(desktop.frame_extents(window), (0, 0, 0, 0), "no click")
+
+            # A click on the digits takes the frame away; the digits stay where they were.
             desktop.click(*digits_spot)
             wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10,
                        what="the frame to go")
@@ -71,6 +80,24 @@ class DisplayCommands(unittest.TestCase):
             desktop.screenshot_until(lambda s: is_black(s.pixel(*empty_spot)), 10,
                                      "the black background back")
             desktop.screenshot("see-through-off")
+
+            # Maximized by the window manager (a double click on its title bar), a double click
+            # on the digits leaves the window maximized, without a border.
+            top = desktop.frame_extents(window)[2]
+            desktop.click(x + width // 2, y - top // 2, repeat=2)
+            maximized = lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in desktop.wm_state()
+            wait_until(maximized, 10, what="the window maximized")
+            mx, my, mwidth, mheight = desktop.geometry()
+            desktop.click(mx + 200, my + 150, repeat=2)
+            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10, what="no frame")
+            time.sleep(1)
+            # Wine tells the window manager that a window without a caption that covers the
+            # screen is full-screen; to the program it is still maximized.
+            still = ("_NET_WM_STATE_FULLSCREEN" in desktop.wm_state()
+                     if os.environ.get("MURVIK_PLATFORM") == "wine" else maximized())
+            self.assertTrue(still, desktop.wm_state())
+            self.assertEqual(desktop.geometry(), (0, 0) + desktop.size, "the whole screen")
+            desktop.screenshot("maximized-borderless")
 
 
 if __name__ == "__main__":

@@ -38,6 +38,15 @@ class StartUp(unittest.TestCase):
                     "the menu's texts", "menu", interval=0.2)
                 desktop.key("Escape")
                 wait_until(lambda: not desktop.popup_menus(), 10, what="the menu to close")
+            # The keyboard's menu key opens it too, where the digits start.
+            desktop.key("Menu")
+            menus = wait_until(desktop.popup_menus, 10, what="the menu from the menu key")
+            mx, my, mw, mh = desktop.geometry(menus[0])
+            self.assertEqual((mw, mh), menu_geometry[2:], "the same menu")
+            self.assertTrue(x <= mx <= digits[0] and y <= my <= digits[1],
+                            f"menu at {mx},{my}; window at {x},{y}; digits from {digits[:2]}")
+            desktop.key("Escape")
+            wait_until(lambda: not desktop.popup_menus(), 10, what="the menu to close")
             self.assertEqual(desktop.title(window), "Murvik")
 
 

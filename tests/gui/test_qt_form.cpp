@@ -73,6 +73,20 @@ TEST_F(QtForm, TheSameMenuOpensOverTheDigitsAndOverTheEmptyWindow) {
   }
 }
 
+TEST_F(QtForm, TheMenuKeyAndShiftF10OpenTheMenuAtTheDigits) {
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+    QTest::keyClick(&Window(), key, modifiers);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "key " << key;
+    EXPECT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->pos(), Digits().mapToGlobal(QPoint(0, 0)));
+    menu->close();
+  }
+  EXPECT_EQ(Form1->Label1->Font.Size(), 199);  // and they are no size keys
+}
+
 TEST_F(QtForm, ChoosingACheckItemShowsItsMarkNextTime) {
   QMenu* menu = OpenMenuAt(Window(), {600, 320});
   ASSERT_NE(menu, nullptr);
@@ -142,6 +156,18 @@ void DoubleClick(QWidget& target) {
                      Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&target, &second);
   QTest::mouseRelease(&target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST_F(QtForm, APressOnTheDigitsReleasedOffThemIsNoClick) {
+  ASSERT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
+  const QPoint off(Digits().width() + 5, Digits().height() / 2);
+  QTest::mousePress(&Digits(), Qt::LeftButton, Qt::NoModifier, {20, 20});
+  QTest::mouseRelease(&Digits(), Qt::LeftButton, Qt::NoModifier, off);
+  EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
+  QTest::mouseClick(&Digits(), Qt::LeftButton, Qt::NoModifier, {20, 20});
+  EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsNone);
+  QTest::mouseClick(&Digits(), Qt::LeftButton, Qt::NoModifier, {20, 20});
+  EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
 }
 
 TEST_F(QtForm, MouseClicksFollowTheClickThenDoubleClickRule) {

@@ -29,13 +29,13 @@ class Form1Test : public ::testing::Test {
   fake::LabelState& Label() { return *backend->Form.Labels.at(0); }
 
   void Click() {
-    LabelMouse().MouseDown(gui::TMouseButton::mbLeft, false);
-    LabelMouse().MouseUp(gui::TMouseButton::mbLeft);
+    LabelMouse().MouseDown(gui::TMouseButton::mbLeft, false, true);
+    LabelMouse().MouseUp(gui::TMouseButton::mbLeft, true);
   }
   void DoubleClick() {
     Click();
-    LabelMouse().MouseDown(gui::TMouseButton::mbLeft, true);
-    LabelMouse().MouseUp(gui::TMouseButton::mbLeft);
+    LabelMouse().MouseDown(gui::TMouseButton::mbLeft, true, true);
+    LabelMouse().MouseUp(gui::TMouseButton::mbLeft, true);
   }
   void ChooseMenuItem(std::size_t index) {
     Keys().ContextPopup({10, 10});
@@ -132,8 +132,8 @@ TEST_F(Form1Test, AClickTogglesTheBorder) {
   Click();
   EXPECT_EQ(backend->Form.BorderStyle, TFormBorderStyle::bsSizeable);
   // Only the left button clicks.
-  LabelMouse().MouseDown(gui::TMouseButton::mbRight, false);
-  LabelMouse().MouseUp(gui::TMouseButton::mbRight);
+  LabelMouse().MouseDown(gui::TMouseButton::mbRight, false, true);
+  LabelMouse().MouseUp(gui::TMouseButton::mbRight, true);
   EXPECT_EQ(backend->Form.BorderStyle, TFormBorderStyle::bsSizeable);
 }
 

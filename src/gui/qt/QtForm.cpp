@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWindow>
@@ -37,6 +38,8 @@ void FormWidget::ContentChanged() {
 }
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
+  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+  if (event->key() == Qt::Key_Menu || shiftF10) PopupAtDigits();
   if (const auto key = VirtualKey(event->key(), event->modifiers())) {
     events.KeyDown(*key, ShiftStateOf(event->modifiers()));
   }
@@ -51,7 +54,26 @@ void FormWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void FormWidget::contextMenuEvent(QContextMenuEvent* event) {
-  events.ContextPopup({event->globalPos().x(), event->globalPos().y()});
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    PopupAtDigits();
+  } else {
+    events.ContextPopup({event->globalPos().x(), event->globalPos().y()});
+  }
+}
+
+// The menu opened from the keyboard has no pointer to follow: it opens where the digits start.
+void FormWidget::PopupAtDigits() {
+  const auto* label = findChild<LabelWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const QPoint at = mapToGlobal(label != nullptr ? label->pos() : QPoint(0, 0));
+  events.ContextPopup({at.x(), at.y()});
+}
+
+// A press on the form away from its labels also ends whatever gesture a label was in.
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+  for (auto* label : findChildren<LabelWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    label->PressedElsewhere(event->button());
+  }
+  QWidget::mousePressEvent(event);
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
@@ -139,10 +161,12 @@ void QtFormPeer::ApplyWindowFlags() {
     return;
   }
   // Changing the flags of the shown window in place keeps it mapped; the client area is put
-  // back where it was, so the digits do not jump when the frame comes or goes.
+  // back where it was, so the digits do not jump when the frame comes or goes. A maximized
+  // window stays as the window manager placed it: a move would take it out of that state.
   const QPoint clientTopLeft = window->position();
+  const bool placedByManager = widget->isMaximized() || widget->isFullScreen();
   window->setFlags(flags);
-  window->setPosition(clientTopLeft);
+  if (!placedByManager) window->setPosition(clientTopLeft);
 }
 
 void QtFormPeer::SetTransparentColor(bool enabled, TColor key) {

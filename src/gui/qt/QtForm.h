@@ -8,7 +8,8 @@
 namespace gui::qt {
 
 // The form's top-level window. It takes the keyboard (the labels never do), opens the context
-// menu from anywhere, and keeps the see-through mask in step with what it shows.
+// menu from anywhere in it and from the menu key, and keeps the see-through mask in step with
+// what it shows.
 class FormWidget : public QWidget {
  public:
   explicit FormWidget(FormEvents& formEvents);
@@ -21,12 +22,14 @@ class FormWidget : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
   void UpdateMask();
+  void PopupAtDigits();
 
   FormEvents& events;
   bool transparent = false;

@@ -35,16 +35,23 @@ void LabelWidget::Changed() {
   owner.ContentChanged();
 }
 
+void LabelWidget::PressedElsewhere(Qt::MouseButton pressed) {
+  if (const auto button = ButtonOf(pressed)) events.MouseDown(*button, false, false);
+}
+
 void LabelWidget::mousePressEvent(QMouseEvent* event) {
-  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, false);
+  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, false, true);
 }
 
 void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, true);
+  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, true, true);
 }
 
+// The release comes here wherever it is, as the press was here.
 void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (const auto button = ButtonOf(event->button())) events.MouseUp(*button);
+  if (const auto button = ButtonOf(event->button())) {
+    events.MouseUp(*button, rect().contains(event->position().toPoint()));
+  }
 }
 
 QtLabelPeer::QtLabelPeer(FormWidget& form, ControlEvents& events)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "gui/Exception.h"
 #include "gui/win32/Win32Colors.h"
@@ -203,14 +204,20 @@ LRESULT Win32FormPeer::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       // Alt combinations reach the form too, and keep working as system keys (Alt+F4).
       events.KeyDown(static_cast<Word>(wParam), CurrentShiftState());
       break;
-    case WM_KEYUP: events.KeyUp(static_cast<Word>(wParam), CurrentShiftState()); return 0;
+    case WM_KEYUP:
+      events.KeyUp(static_cast<Word>(wParam), CurrentShiftState());
+      // The system turns the menu key into WM_CONTEXTMENU.
+      if (wParam == VK_APPS) break;
+      return 0;
     case WM_SYSKEYUP: events.KeyUp(static_cast<Word>(wParam), CurrentShiftState()); break;
     case WM_CHAR: events.KeyPress(static_cast<char>(wParam)); return 0;
     case WM_LBUTTONDOWN: MouseDown(lParam, false); return 0;
     case WM_LBUTTONDBLCLK: MouseDown(lParam, true); return 0;
     case WM_LBUTTONUP: MouseUp(lParam); return 0;
-    case WM_CAPTURECHANGED: pressedLabel = nullptr; return 0;
-    case WM_CONTEXTMENU: ContextMenu(lParam); return 0;
+    case WM_CAPTURECHANGED: CaptureLost(); return 0;
+    case WM_CONTEXTMENU:
+      if (ContextMenu(lParam)) return 0;
+      break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: Paint(); return 0;
     case WM_SYSCOLORCHANGE: InvalidateRect(handle, nullptr, FALSE); break;
@@ -257,33 +264,54 @@ Win32LabelPeer* Win32FormPeer::LabelAt(POINT client) const {
 }
 
 void Win32FormPeer::MouseDown(LPARAM position, bool doublePress) {
-  Win32LabelPeer* label = LabelAt({GET_X_LPARAM(position), GET_Y_LPARAM(position)});
-  if (label == nullptr) return;
-  // The release belongs to this label even when it comes outside the window.
-  SetCapture(window.get());
-  pressedLabel = label;
-  label->Events().MouseDown(TMouseButton::mbLeft, doublePress);
+  const POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+  Win32LabelPeer* label = LabelAt(point);
+  if (label != nullptr) {
+    // The release belongs to this label even when it comes outside the window.
+    SetCapture(window.get());
+    pressedLabel = label;
+  }
+  // A press elsewhere also ends whatever gesture a label was in.
+  const std::vector<Win32LabelPeer*> all = labels;
+  for (Win32LabelPeer* each : all) {
+    each->Events().MouseDown(TMouseButton::mbLeft, doublePress, each == label);
+  }
 }
 
 void Win32FormPeer::MouseUp(LPARAM position) {
-  Win32LabelPeer* label = pressedLabel;
+  Win32LabelPeer* label = std::exchange(pressedLabel, nullptr);
   if (label == nullptr) return;
-  ReleaseCapture();  // clears pressedLabel through WM_CAPTURECHANGED
-  // A release away from the label it was pressed on is no click.
+  ReleaseCapture();
   const RECT bounds = label->Bounds();
-  if (PtInRect(&bounds, POINT{GET_X_LPARAM(position), GET_Y_LPARAM(position)}) == FALSE) return;
-  label->Events().MouseUp(TMouseButton::mbLeft);
+  const POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+  label->Events().MouseUp(TMouseButton::mbLeft, PtInRect(&bounds, point) != FALSE);
 }
 
-void Win32FormPeer::ContextMenu(LPARAM position) {
+void Win32FormPeer::CaptureLost() {
+  Win32LabelPeer* label = std::exchange(pressedLabel, nullptr);
+  if (label != nullptr) label->Events().MouseUp(TMouseButton::mbLeft, false);
+}
+
+bool Win32FormPeer::ContextMenu(LPARAM position) {
   POINT screen{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
-  // From the keyboard (Shift+F10, the menu key) there is no pointer position: open the menu
-  // at the window's top-left corner.
   if (screen.x == -1 && screen.y == -1) {
+    // From the keyboard (the menu key, Shift+F10): at the top left of the digits.
     screen = {0, 0};
+    if (!labels.empty()) {
+      const RECT bounds = labels.front()->Bounds();
+      screen = {bounds.left, bounds.top};
+    }
     ClientToScreen(window.get(), &screen);
+  } else {
+    // The title bar and the frame keep the system menu.
+    POINT client = screen;
+    ScreenToClient(window.get(), &client);
+    RECT area{};
+    GetClientRect(window.get(), &area);
+    if (PtInRect(&area, client) == FALSE) return false;
   }
   events.ContextPopup({screen.x, screen.y});
+  return true;
 }
 
 }  // namespace gui::win32

@@ -13,8 +13,9 @@ namespace gui::win32 {
 class Win32LabelPeer;
 
 // The form's top-level window. It takes the keyboard itself (it holds no focusable control),
-// paints its labels, passes them the left mouse button over their rectangles, and opens the
-// context menu from anywhere in it.
+// paints its labels, tells them of each left press and release and whether it is over them,
+// and opens the context menu from the client area and the keyboard; the rest of the frame
+// keeps the system's own menu.
 class Win32FormPeer : public FormPeer {
  public:
   explicit Win32FormPeer(FormEvents& events);
@@ -50,7 +51,9 @@ class Win32FormPeer : public FormPeer {
   void Paint();
   void MouseDown(LPARAM position, bool doublePress);
   void MouseUp(LPARAM position);
-  void ContextMenu(LPARAM position);
+  void CaptureLost();
+  // False when the point is outside the client area, which the system then handles.
+  bool ContextMenu(LPARAM position);
   [[nodiscard]] Win32LabelPeer* LabelAt(POINT client) const;
 
   FormEvents& events;

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/Application.h"
+#include "gui/Form.h"
+#include "gui/Label.h"
+#include "support/FakeBackend.h"
+
+namespace {
+
+using gui::TMouseButton;
+
+// A form with one label and nothing described: the label's click rule alone.
+class BareForm : public gui::TForm {
+ public:
+  using TForm::TForm;
+  [[nodiscard]] const char* ClassName() const override { return "TBareForm"; }
+
+ protected:
+  std::optional<gui::EventHandler> FindHandler(const std::string& /*name*/) override {
+    return std::nullopt;
+  }
+  bool BindComponent(gui::TComponent& /*component*/) override { return true; }
+};
+
+// One step of what a backend reports: a press (single or the double click's second) or a
+// release, of a button, on the label or off it.
+struct Step {
+  enum Kind { Press, DoublePress, Release } What;
+  bool OnLabel = true;
+  TMouseButton Button = TMouseButton::mbLeft;
+};
+
+struct Case {
+  const char* Name;
+  std::vector<Step> Steps;
+  std::string Expected;  // "c" for each OnClick, "d" for each OnDblClick, in order
+};
+
+constexpr Step Down{Step::Press};
+constexpr Step DownOff{Step::Press, false};
+constexpr Step DoubleDown{Step::DoublePress};
+constexpr Step DoubleDownOff{Step::DoublePress, false};
+constexpr Step Up{Step::Release};
+constexpr Step UpOff{Step::Release, false};  // also how a lost mouse capture is reported
+
+const std::vector<Case> Cases{
+    {"press and release on the label", {Down, Up}, "c"},
+    {"release off the label", {Down, UpOff}, ""},
+    {"press off the label, release on it", {DownOff, Up}, ""},
+    {"two clicks apart", {Down, Up, Down, Up}, "cc"},
+    {"double click: a click on the first release only", {Down, Up, DoubleDown, Up}, "cd"},
+    {"double click released off the label", {Down, Up, DoubleDown, UpOff}, "cd"},
+    {"second press of a double click off the label", {Down, Up, DoubleDownOff, Up}, "c"},
+    {"capture lost after a double click, then a click",
+     {Down, Up, DoubleDown, UpOff, Down, Up},
+     "cdc"},
+    {"double click's release never came, then a click", {Down, Up, DoubleDown, Down, Up}, "cdc"},
+    {"press elsewhere after a double click, then a click",
+     {Down, Up, DoubleDown, DownOff, UpOff, Down, Up},
+     "cdc"},
+    {"press elsewhere between press and release", {Down, DownOff, Up}, ""},
+    {"dragged off and back before the release", {Down, UpOff, Up}, ""},
+    {"two double clicks", {Down, Up, DoubleDown, Up, Down, Up, DoubleDown, Up}, "cdcd"},
+    {"right button never clicks",
+     {{Step::Press, true, TMouseButton::mbRight}, {Step::Release, true, TMouseButton::mbRight}},
+     ""},
+    {"right press inside a left click",
+     {Down,
+      {Step::Press, true, TMouseButton::mbRight},
+      {Step::Release, true, TMouseButton::mbRight},
+      Up},
+     "c"},
+};
+
+class LabelClicks : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LabelClicks, FollowTheOneClickRule) {
+  auto* backend = new fake::Backend;  // NOLINT: the application takes ownership just below
+  gui::TApplication application{std::unique_ptr<gui::Backend>(backend)};
+  BareForm form(application);
+  gui::TLabel label(form);
+  std::string seen;
+  label.OnClick = [&](gui::TObject*) { seen += 'c'; };
+  label.OnDblClick = [&](gui::TObject*) { seen += 'd'; };
+  gui::ControlEvents& mouse = *backend->Form.LabelEvents.at(0);
+
+  for (const Step& step : GetParam().Steps) {
+    if (step.What == Step::Release) {
+      mouse.MouseUp(step.Button, step.OnLabel);
+    } else {
+      mouse.MouseDown(step.Button, step.What == Step::DoublePress, step.OnLabel);
+    }
+  }
+  EXPECT_EQ(seen, GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LabelClicks, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (const char* c = info.param.Name; *c != '\0'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
+                           }
+                           return name;
+                         });
+
+}  // namespace
