@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -18,13 +17,16 @@ void RunClock(gui::TApplication& application) {
   application.Run();
 }
 
-// Without an application (no display to show a box on) the message goes to stderr.
+// The box's title until the program has set its own.
+constexpr const char* ProgramTitle = "Murvik";
+
 void Report(gui::TApplication* application, const gui::Exception& exception) {
-  if (application != nullptr) {
-    application->ShowException(exception);
-  } else {
-    std::fprintf(stderr, "murvik: %s\n", exception.Message.c_str());
+  if (application == nullptr) {
+    gui::ShowExceptionWithoutBackend(ProgramTitle, exception);
+    return;
   }
+  if (application->Title().empty()) application->SetTitle(ProgramTitle);
+  application->ShowException(exception);
 }
 
 }  // namespace

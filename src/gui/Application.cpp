@@ -19,11 +19,9 @@ void TApplication::Run() {
 
 void TApplication::Terminate() { backend->Terminate(); }
 
-// Like the platform's own box: the message ends with a full stop, the title is the caption.
+// Like the platform's own box: the title is the caption.
 void TApplication::ShowException(const Exception& exception) {
-  std::string message = exception.Message;
-  if (!message.empty() && message.back() != '.') message += '.';
-  backend->ShowMessage(title, message);
+  backend->ShowMessage(title, ExceptionBoxText(exception));
 }
 
 }  // namespace gui

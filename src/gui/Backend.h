@@ -10,6 +10,8 @@
 
 namespace gui {
 
+class Exception;
+
 // Everything platform-specific that the library needs, made by the one backend linked in.
 class Backend {
  public:
@@ -35,5 +37,9 @@ class Backend {
 
 // Made by the backend compiled into this executable.
 std::unique_ptr<Backend> CreatePlatformBackend();
+
+// Shows an exception that escaped before there was a backend (making it failed): the
+// platform's message box where it needs no application of ours, else the error stream.
+void ShowExceptionWithoutBackend(const std::string& title, const Exception& exception);
 
 }  // namespace gui

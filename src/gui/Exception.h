@@ -15,4 +15,11 @@ class Exception : public std::exception {
   std::string Message;
 };
 
+// What the platform's message box says for an exception: its message, ending with a full stop.
+inline std::string ExceptionBoxText(const Exception& exception) {
+  std::string text = exception.Message;
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
+
 }  // namespace gui

@@ -19,6 +19,11 @@ namespace gui {
 
 std::unique_ptr<Backend> CreatePlatformBackend() { return std::make_unique<qt::QtApplication>(); }
 
+// Qt needs its application, and a display, before it can show a box.
+void ShowExceptionWithoutBackend(const std::string& /*title*/, const Exception& exception) {
+  std::fprintf(stderr, "murvik: %s\n", exception.Message.c_str());
+}
+
 namespace qt {
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "gui/Exception.h"
 #include "gui/win32/Win32Form.h"
 #include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32Resources.h"
@@ -19,6 +20,11 @@ namespace gui {
 
 std::unique_ptr<Backend> CreatePlatformBackend() {
   return std::make_unique<win32::Win32Application>();
+}
+
+// A GUI program has no console to write to: the box needs no window of ours.
+void ShowExceptionWithoutBackend(const std::string& title, const Exception& exception) {
+  MessageBoxA(nullptr, ExceptionBoxText(exception).c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
 }
 
 namespace win32 {
