@@ -3,6 +3,7 @@ description built in, the window manager restarted under it."""
 
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -97,9 +98,12 @@ class BrokenFormDescription(unittest.TestCase):
             line = next(number for number, content in enumerate(text, 1) if "Twinkle" in content)
 
         with Desktop() as desktop:
-            box = desktop.start_clock(command=[command])
+            box = desktop.start_clock(command=shlex.split(command))
             self.assertEqual(desktop.title(box), "Murvik")
-            self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", desktop.prop(box, "_NET_WM_WINDOW_TYPE"))
+            # Wine gives a message box without an owner window the normal type.
+            if os.environ.get("MURVIK_PLATFORM") != "wine":
+                self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG",
+                              desktop.prop(box, "_NET_WM_WINDOW_TYPE"))
             desktop.screenshot("broken-form")
             message = wait_until(lambda: re.search(r"murvik: (.*)", desktop.clock.log()), 10,
                                  what="the message on stderr").group(1)

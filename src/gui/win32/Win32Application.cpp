@@ -6,6 +6,7 @@
 #include <mmsystem.h>
 
 #include <cstddef>
+#include <cstdio>
 
 #include "gui/Exception.h"
 #include "gui/win32/Win32Form.h"
@@ -23,8 +24,20 @@ std::unique_ptr<Backend> CreatePlatformBackend() {
 }
 
 // A GUI program has no console to write to: the box needs no window of ours.
+namespace {
+
+// Also on the error stream, for logs and for Wine's terminal; the box alone is seen only by
+// someone at the screen. It needs no window of ours.
+void ShowErrorBox(const std::string& title, const std::string& message) {
+  std::fprintf(stderr, "murvik: %s\n", message.c_str());
+  std::fflush(stderr);
+  MessageBoxA(nullptr, message.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
+}
+
+}  // namespace
+
 void ShowExceptionWithoutBackend(const std::string& title, const Exception& exception) {
-  MessageBoxA(nullptr, ExceptionBoxText(exception).c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
+  ShowErrorBox(title, ExceptionBoxText(exception));
 }
 
 namespace win32 {
@@ -67,7 +80,7 @@ void Win32Application::Run() { RunMessageLoop(); }
 void Win32Application::Terminate() { EndMessageLoop(); }
 
 void Win32Application::ShowMessage(const std::string& caption, const std::string& message) {
-  MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_ICONSTOP | MB_OK);
+  ShowErrorBox(caption, message);
 }
 
 std::vector<std::byte> Win32Application::LoadResource(const std::string& type,
