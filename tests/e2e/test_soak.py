@@ -51,7 +51,7 @@ class HundredHours(unittest.TestCase):
             # long enough for a tick (which would leave the top short of 100:00).
             xdotool_keys(desktop, ["Prior"] * 6000)
             seen = spy.until(lambda title: title == caption(0), 600)
-            spy.stop()
+            spy.close()
 
             seen = [title for title in seen if title != "Murvik"]
             counted = [minutes_of(title) for title in seen]
