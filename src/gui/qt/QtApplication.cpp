@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "gui/Exception.h"
 #include "gui/qt/QtForm.h"
 #include "gui/qt/QtTimer.h"
-#include "gui/qt/X11State.h"
+#include "gui/qt/SessionPlatform.h"
+#include "gui/qt/WindowSystem.h"
 
 namespace gui {
 
@@ -27,10 +29,12 @@ void ShowExceptionWithoutBackend(const std::string& /*title*/, const Exception& 
 namespace qt {
 namespace {
 
-// The program takes no command line; Qt gets only a program name.
+// The program takes no command line; Qt gets a program name and the session's platform.
 int argumentCount = 1;
 char programName[] = "murvik";
-char* arguments[] = {programName, nullptr};
+char platformOption[] = "-platform";
+std::string platformName;
+char* arguments[] = {programName, nullptr, nullptr, nullptr};
 
 // Stands for this executable where the program passes its module to the platform.
 const char moduleMarker = 0;
@@ -83,6 +87,12 @@ class FirstFrameWatch : public QObject {
 QtApplication::QtApplication() {
   if (!DisplayAvailable()) {
     throw Exception("no display: DISPLAY is not set, so there is no screen to show the clock on");
+  }
+  platformName = SessionPlatform();
+  if (!platformName.empty()) {
+    arguments[1] = platformOption;
+    arguments[2] = platformName.data();
+    argumentCount = 3;
   }
   application = std::make_unique<QApplication>(argumentCount, arguments);
   QApplication::setQuitOnLastWindowClosed(false);
@@ -161,7 +171,7 @@ bool QtApplication::FlashWindow(const FlashRequest& request) {
   auto* window = static_cast<QWidget*>(request.Window);
   if (window == nullptr) return false;
   // Flags 0 stops; anything else asks for attention until it is stopped.
-  SetNetWmState(*window, "_NET_WM_STATE_DEMANDS_ATTENTION", request.Flags != FLASHW_STOP);
+  WindowSystem::Current().DemandAttention(*window, request.Flags != FLASHW_STOP);
   return true;
 }
 

@@ -3,31 +3,30 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWindow>
-#include <vector>
 
 #include "gui/qt/QtColors.h"
 #include "gui/qt/QtKeys.h"
 #include "gui/qt/QtLabel.h"
 #include "gui/qt/QtMenu.h"
-#include "gui/qt/X11State.h"
+#include "gui/qt/WindowSystem.h"
 
 namespace gui::qt {
 
 FormWidget::FormWidget(FormEvents& formEvents) : events(formEvents) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  WindowSystem::Current().Prepare(*this);
 }
 
 void FormWidget::SetTransparentKey(bool enabled, TColor key) {
   transparent = enabled;
   transparentKey = key;
-  if (!transparent) ClearShape(*this);
+  if (!transparent) WindowSystem::Current().SeeThroughOff(*this);
   ContentChanged();
 }
 
@@ -88,28 +87,10 @@ void FormWidget::resizeEvent(QResizeEvent* event) {
 
 bool FormWidget::focusNextPrevChild(bool /*next*/) { return false; }  // Tab is a key like others
 
-// Renders the window at the screen's full resolution and shapes it to every pixel that is not
-// the key colour, so the see-through parts follow the digits exactly at any scale.
 void FormWidget::UpdateMask() {
   maskPending = false;
   if (!transparent) return;
-  const qreal ratio = devicePixelRatioF();
-  QImage image(size() * ratio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  render(&image, QPoint(), QRegion(rect()), DrawWindowBackground | DrawChildren);
-  const QRgb key = ToQColor(transparentKey, palette()).rgb() | 0xFF000000U;
-  std::vector<ShapeRun> shown;
-  for (int row = 0; row < image.height(); ++row) {
-    const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-    int column = 0;
-    while (column < image.width()) {
-      while (column < image.width() && (pixels[column] | 0xFF000000U) == key) ++column;
-      const int first = column;
-      while (column < image.width() && (pixels[column] | 0xFF000000U) != key) ++column;
-      if (column > first) shown.push_back({first, row, column - first});
-    }
-  }
-  SetShape(*this, shown);
+  WindowSystem::Current().SeeThrough(*this, ToQColor(transparentKey, palette()).rgb());
 }
 
 QtFormPeer::QtFormPeer(FormEvents& events) : widget(std::make_unique<FormWidget>(events)) {
@@ -163,10 +144,7 @@ void QtFormPeer::ApplyWindowFlags() {
   // Changing the flags of the shown window in place keeps it mapped; the client area is put
   // back where it was, so the digits do not jump when the frame comes or goes. A maximized
   // window stays as the window manager placed it: a move would take it out of that state.
-  const QPoint clientTopLeft = window->position();
-  const bool placedByManager = widget->isMaximized() || widget->isFullScreen();
-  window->setFlags(flags);
-  if (!placedByManager) window->setPosition(clientTopLeft);
+  WindowSystem::Current().SetFlagsAfterClicks(*widget, flags);
 }
 
 void QtFormPeer::SetTransparentColor(bool enabled, TColor key) {

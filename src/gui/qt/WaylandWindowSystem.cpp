@@ -1,0 +1,172 @@
+#include "gui/qt/WaylandWindowSystem.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+
+namespace gui::qt {
+namespace {
+
+// Lies over the whole form and paints the see-through picture over what the form and its
+// labels painted, replacing it pixel for pixel; clicks go to the widgets below it.
+class SeeThroughCover : public QWidget {
+ public:
+  static constexpr const char* Name = "SeeThroughCover";
+
+  explicit SeeThroughCover(QWidget& window) : QWidget(&window) {
+    setObjectName(Name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+  // The picture of what lies below, without this cover's own picture in it.
+  QImage RenderBelow(QWidget& window) {
+    capturing = true;
+    QImage below = RenderInDevicePixels(window);
+    capturing = false;
+    return below;
+  }
+
+  void Show(QImage picture) {
+    image = std::move(picture);
+    setGeometry(parentWidget()->rect());
+    raise();
+    show();
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    if (capturing) return;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(), image);
+  }
+
+ private:
+  QImage image;
+  bool capturing = false;
+};
+
+// A window with an alpha channel leaves its own background unpainted; this paints it in the
+// window's colour before the window paints itself.
+class WindowBackground : public QObject {
+ public:
+  explicit WindowBackground(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      auto& window = *static_cast<QWidget*>(watched);
+      QPainter(&window).fillRect(static_cast<QPaintEvent*>(event)->rect(),
+                                 window.palette().window());
+    }
+    return false;
+  }
+};
+
+// Qt's Wayland plugin chooses the drawn frame by the flags the window had before a change, so
+// the frame follows only a second change: the first one adds a flag that Wayland ignores.
+class PendingFlags : public QObject {
+ public:
+  static constexpr const char* Name = "PendingFlags";
+
+  explicit PendingFlags(QWidget& window) : QObject(&window), owner(window) {
+    setObjectName(Name);
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [this] {
+      QWindow* handle = owner.windowHandle();
+      handle->setFlags(flags | Qt::WindowFullscreenButtonHint);
+      handle->setFlags(flags);
+      // The plugin makes a new buffer for the frame's new size once the event loop runs again;
+      // the whole window is drawn into it then, the labels with their own background too.
+      QTimer::singleShot(0, &owner, [this] {
+        owner.update();
+        for (QWidget* child : owner.findChildren<QWidget*>()) child->update();
+      });
+    });
+  }
+
+  void Set(Qt::WindowFlags wanted) {
+    flags = wanted;
+    if (!timer.isActive()) timer.start(QApplication::doubleClickInterval());
+  }
+
+ private:
+  QWidget& owner;
+  QTimer timer;
+  Qt::WindowFlags flags;
+};
+
+// Each helper carries its class's name as its object name, so that it is found again
+// without Qt's meta-object information.
+template <typename Helper>
+Helper* FindChild(QObject& window) {
+  return static_cast<Helper*>(
+      window.findChild<QObject*>(Helper::Name, Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
+// A window with an alpha channel can leave pixels out; it must have one before it is created.
+void WaylandWindowSystem::Prepare(QWidget& window) {
+  window.setAttribute(Qt::WA_TranslucentBackground);
+  new WindowBackground(window);  // owned by the window
+}
+
+// Qt asks the compositor through xdg-activation where it offers that; a compositor that does
+// not let the window take the focus marks it as asking for attention instead.
+void WaylandWindowSystem::DemandAttention(QWidget& window, bool enabled) {
+  if (!enabled) return;
+  QApplication::alert(&window);
+  if (!window.isActiveWindow()) window.activateWindow();
+}
+
+void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
+  auto* cover = FindChild<SeeThroughCover>(window);
+  if (cover == nullptr) cover = new SeeThroughCover(window);  // owned by the window
+  key |= 0xFF000000U;
+  QImage picture =
+      cover->RenderBelow(window).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const qreal ratio = picture.devicePixelRatio();
+  // Where clicks land: every logical pixel that shows any device pixel.
+  QImage hits(window.size(), QImage::Format_Mono);
+  hits.fill(0);
+  for (int row = 0; row < picture.height(); ++row) {
+    auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(row));
+    const int logicalRow = std::min(hits.height() - 1, static_cast<int>(row / ratio));
+    for (int column = 0; column < picture.width(); ++column) {
+      if ((pixels[column] | 0xFF000000U) == key) {
+        pixels[column] = 0;
+      } else {
+        hits.setPixel(std::min(hits.width() - 1, static_cast<int>(column / ratio)), logicalRow, 1);
+      }
+    }
+  }
+  cover->Show(std::move(picture));
+  if (QWindow* handle = window.windowHandle()) {
+    handle->setMask(QRegion(QBitmap::fromImage(hits)));
+  }
+}
+
+void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
+  if (auto* cover = FindChild<SeeThroughCover>(window)) cover->hide();
+  if (QWindow* handle = window.windowHandle()) handle->setMask(QRegion());
+}
+
+// A Wayland client cannot place itself: the compositor keeps the window's corner where it is,
+// so the client area moves by the drawn frame's size when the frame comes or goes. The change
+// waits for the double-click interval, so that the second click of a double click on the digits
+// still lands where the first did and makes a double click.
+void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
+  auto* pending = FindChild<PendingFlags>(window);
+  if (pending == nullptr) pending = new PendingFlags(window);  // owned by the window
+  pending->Set(flags);
+}
+
+}  // namespace gui::qt

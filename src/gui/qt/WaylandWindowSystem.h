@@ -1,0 +1,16 @@
+#pragma once
+
+#include "gui/qt/WindowSystem.h"
+
+namespace gui::qt {
+
+class WaylandWindowSystem : public WindowSystem {
+ public:
+  void Prepare(QWidget& window) override;
+  void DemandAttention(QWidget& window, bool enabled) override;
+  void SeeThrough(QWidget& window, QRgb key) override;
+  void SeeThroughOff(QWidget& window) override;
+  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override;
+};
+
+}  // namespace gui::qt

@@ -1,0 +1,45 @@
+#include "gui/qt/WindowSystem.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include "gui/qt/WaylandWindowSystem.h"
+#include "gui/qt/X11WindowSystem.h"
+
+namespace gui::qt {
+namespace {
+
+// For platforms that show no windows (offscreen): nothing to ask of anyone.
+class NoWindowSystem : public WindowSystem {
+ public:
+  void Prepare(QWidget& /*window*/) override {}
+  void DemandAttention(QWidget& /*window*/, bool /*enabled*/) override {}
+  void SeeThrough(QWidget& /*window*/, QRgb /*key*/) override {}
+  void SeeThroughOff(QWidget& /*window*/) override {}
+  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override {
+    window.windowHandle()->setFlags(flags);
+  }
+};
+
+}  // namespace
+
+WindowSystem& WindowSystem::Current() {
+  static X11WindowSystem x11;
+  static WaylandWindowSystem wayland;
+  static NoWindowSystem none;
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "xcb") return x11;
+  if (platform.startsWith("wayland")) return wayland;
+  return none;
+}
+
+QImage RenderInDevicePixels(QWidget& window) {
+  const qreal ratio = window.devicePixelRatioF();
+  QImage image(window.size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  window.render(&image, QPoint(), QRegion(window.rect()),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  return image;
+}
+
+}  // namespace gui::qt

@@ -1,0 +1,150 @@
+#include "gui/qt/X11WindowSystem.h"
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace gui::qt {
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+      xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Adds or removes one _NET_WM_STATE atom on a mapped top-level window through the window
+// manager, as the EWMH asks.
+void SetNetWmState(xcb_connection_t* connection, QWidget& window, const char* stateAtom,
+                   bool enabled) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (screen == nullptr) return;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window.winId());
+  message.type = Atom(connection, "_NET_WM_STATE");
+  message.data.data32[0] = enabled ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+  message.data.data32[1] = Atom(connection, stateAtom);
+  message.data.data32[2] = 0;
+  message.data.data32[3] = 1;  // from a normal application
+  xcb_send_event(connection, 0, screen->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
+// Some window managers (mutter) keep the frame's outer rectangle when the frame comes or goes,
+// which moves and resizes the client area: it is put back once they have, for a short while
+// after the change, so that the digits stay where they are on screen.
+class ClientAreaKeeper : public QObject {
+ public:
+  // Found again by this name: the class has no meta-object information of its own.
+  static constexpr const char* Name = "ClientAreaKeeper";
+
+  ClientAreaKeeper(QWindow& window, QRect clientArea)
+      : QObject(&window), handle(window), wanted(clientArea) {
+    setObjectName(Name);
+    window.installEventFilter(this);
+    QTimer::singleShot(std::chrono::seconds(2), this, [this] { deleteLater(); });
+  }
+
+  [[nodiscard]] QRect Wanted() const { return wanted; }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !restorePending) {
+      restorePending = true;
+      QTimer::singleShot(0, this, [this] {
+        restorePending = false;
+        if (handle.geometry() != wanted) handle.setGeometry(wanted);
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWindow& handle;
+  QRect wanted;
+  bool restorePending = false;
+};
+
+}  // namespace
+
+void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
+  QWindow* handle = window.windowHandle();
+  if (handle->windowState() != Qt::WindowNoState) {
+    handle->setFlags(flags);
+    return;
+  }
+  // A change that comes quickly after another keeps the place the first one kept.
+  QRect clientArea = handle->geometry();
+  if (auto* earlier = static_cast<ClientAreaKeeper*>(handle->findChild<QObject*>(
+          ClientAreaKeeper::Name, Qt::FindDirectChildrenOnly))) {
+    clientArea = earlier->Wanted();
+    delete earlier;
+  }
+  handle->setFlags(flags);
+  handle->setGeometry(clientArea);
+  new ClientAreaKeeper(*handle, clientArea);  // owned by the window, gone after a while
+}
+
+void X11WindowSystem::Prepare(QWidget& /*window*/) {}
+
+void X11WindowSystem::DemandAttention(QWidget& window, bool enabled) {
+  if (xcb_connection_t* connection = Connection()) {
+    SetNetWmState(connection, window, "_NET_WM_STATE_DEMANDS_ATTENTION", enabled);
+  }
+}
+
+// The bounding shape keeps every pixel that is not the key, one rectangle per run in a row, so
+// the see-through parts follow the digits exactly at any scale.
+void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  const QImage rendered = RenderInDevicePixels(window);
+  key |= 0xFF000000U;
+  std::vector<xcb_rectangle_t> rectangles;
+  for (int row = 0; row < rendered.height(); ++row) {
+    const auto* pixels = reinterpret_cast<const QRgb*>(rendered.constScanLine(row));
+    int column = 0;
+    while (column < rendered.width()) {
+      while (column < rendered.width() && (pixels[column] | 0xFF000000U) == key) ++column;
+      const int first = column;
+      while (column < rendered.width() && (pixels[column] | 0xFF000000U) != key) ++column;
+      if (column > first) {
+        rectangles.push_back({static_cast<std::int16_t>(first), static_cast<std::int16_t>(row),
+                              static_cast<std::uint16_t>(column - first), 1});
+      }
+    }
+  }
+  xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                       XCB_CLIP_ORDERING_YX_BANDED, static_cast<xcb_window_t>(window.winId()), 0, 0,
+                       static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+  xcb_flush(connection);
+}
+
+void X11WindowSystem::SeeThroughOff(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                 static_cast<xcb_window_t>(window.winId()), 0, 0, XCB_NONE);
+  xcb_flush(connection);
+}
+
+}  // namespace gui::qt
