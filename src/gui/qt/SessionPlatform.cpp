@@ -38,10 +38,10 @@ bool X11WindowManagerKeepsAbove() {
   const xcb_atom_t above = Atom(connection.get(), "_NET_WM_STATE_ABOVE");
   if (screen == nullptr || supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return false;
   const ReplyPtr<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(connection.get(),
-                             xcb_get_property(connection.get(), 0, screen->root, supported,
-                                              XCB_ATOM_ATOM, 0, 4096),
-                             nullptr),
+      xcb_get_property_reply(
+          connection.get(),
+          xcb_get_property(connection.get(), 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096),
+          nullptr),
       &std::free);
   if (!reply || reply->format != 32) return false;
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
-#include <cmath>
+#include <algorithm>
+#include <utility>
 
 namespace gui::qt {
 namespace {
@@ -70,45 +71,11 @@ class WindowBackground : public QObject {
   }
 };
 
-// Qt's Wayland plugin chooses the drawn frame by the flags the window had before a change, so
-// the frame follows only a second change: the first one adds a flag that Wayland ignores.
-class PendingFlags : public QObject {
- public:
-  static constexpr const char* Name = "PendingFlags";
-
-  explicit PendingFlags(QWidget& window) : QObject(&window), owner(window) {
-    setObjectName(Name);
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, this, [this] {
-      QWindow* handle = owner.windowHandle();
-      handle->setFlags(flags | Qt::WindowFullscreenButtonHint);
-      handle->setFlags(flags);
-      // The plugin makes a new buffer for the frame's new size once the event loop runs again;
-      // the whole window is drawn into it then, the labels with their own background too.
-      QTimer::singleShot(0, &owner, [this] {
-        owner.update();
-        for (QWidget* child : owner.findChildren<QWidget*>()) child->update();
-      });
-    });
-  }
-
-  void Set(Qt::WindowFlags wanted) {
-    flags = wanted;
-    if (!timer.isActive()) timer.start(QApplication::doubleClickInterval());
-  }
-
- private:
-  QWidget& owner;
-  QTimer timer;
-  Qt::WindowFlags flags;
-};
-
 // Each helper carries its class's name as its object name, so that it is found again
 // without Qt's meta-object information.
 template <typename Helper>
 Helper* FindChild(QObject& window) {
-  return static_cast<Helper*>(
-      window.findChild<QObject*>(Helper::Name, Qt::FindDirectChildrenOnly));
+  return static_cast<Helper*>(window.findChild<QObject*>(Helper::Name, Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace
@@ -119,8 +86,9 @@ void WaylandWindowSystem::Prepare(QWidget& window) {
   new WindowBackground(window);  // owned by the window
 }
 
-// Qt asks the compositor through xdg-activation where it offers that; a compositor that does
-// not let the window take the focus marks it as asking for attention instead.
+// Activation goes to the compositor as an xdg-activation request where it offers that
+// protocol; a compositor that does not let the window take the focus (mutter, KWin) marks it as
+// asking for attention instead. Qt's own alert is for Qt versions whose Wayland plugin has one.
 void WaylandWindowSystem::DemandAttention(QWidget& window, bool enabled) {
   if (!enabled) return;
   QApplication::alert(&window);
@@ -131,11 +99,11 @@ void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
   auto* cover = FindChild<SeeThroughCover>(window);
   if (cover == nullptr) cover = new SeeThroughCover(window);  // owned by the window
   key |= 0xFF000000U;
-  QImage picture =
-      cover->RenderBelow(window).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage picture = cover->RenderBelow(window).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const qreal ratio = picture.devicePixelRatio();
   // Where clicks land: every logical pixel that shows any device pixel.
   QImage hits(window.size(), QImage::Format_Mono);
+  hits.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // 1 is a bitmap's color1, set
   hits.fill(0);
   for (int row = 0; row < picture.height(); ++row) {
     auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(row));
@@ -160,13 +128,19 @@ void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
 }
 
 // A Wayland client cannot place itself: the compositor keeps the window's corner where it is,
-// so the client area moves by the drawn frame's size when the frame comes or goes. The change
-// waits for the double-click interval, so that the second click of a double click on the digits
-// still lands where the first did and makes a double click.
+// so the client area moves by the drawn frame's size when the frame comes or goes. Qt's Wayland
+// plugin chooses the drawn frame by the flags the window had before a change, so the frame
+// follows only a second change: the first one adds a flag that Wayland ignores.
 void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
-  auto* pending = FindChild<PendingFlags>(window);
-  if (pending == nullptr) pending = new PendingFlags(window);  // owned by the window
-  pending->Set(flags);
+  QWindow* handle = window.windowHandle();
+  handle->setFlags(flags | Qt::WindowFullscreenButtonHint);
+  handle->setFlags(flags);
+  // The plugin makes a new buffer for the frame's new size once the event loop runs again; the
+  // whole window is drawn into it then, the labels with their own background too.
+  QTimer::singleShot(0, &window, [&window] {
+    window.update();
+    for (QWidget* child : window.findChildren<QWidget*>()) child->update();
+  });
 }
 
 }  // namespace gui::qt

@@ -1,6 +1,7 @@
 #include "gui/qt/WindowSystem.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include "gui/qt/WaylandWindowSystem.h"
@@ -21,7 +22,37 @@ class NoWindowSystem : public WindowSystem {
   }
 };
 
+// The flags a window takes when its timer runs out; found again by its object name, as the
+// class has no meta-object information of its own.
+class PendingFlags : public QObject {
+ public:
+  static constexpr const char* Name = "PendingFlags";
+
+  PendingFlags(QWidget& window, WindowSystem& system) : QObject(&window) {
+    setObjectName(Name);
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this,
+            [this, &window, &system] { system.SetFlagsInPlace(window, flags); });
+  }
+
+  void Set(Qt::WindowFlags wanted) {
+    flags = wanted;
+    if (!timer.isActive()) timer.start(QApplication::doubleClickInterval());
+  }
+
+ private:
+  QTimer timer;
+  Qt::WindowFlags flags;
+};
+
 }  // namespace
+
+void WindowSystem::SetFlagsAfterClicks(QWidget& window, Qt::WindowFlags flags) {
+  auto* pending = static_cast<PendingFlags*>(
+      window.findChild<QObject*>(PendingFlags::Name, Qt::FindDirectChildrenOnly));
+  if (pending == nullptr) pending = new PendingFlags(window, *this);  // owned by the window
+  pending->Set(flags);
+}
 
 WindowSystem& WindowSystem::Current() {
   static X11WindowSystem x11;

@@ -24,8 +24,13 @@ class WindowSystem {
   virtual void SeeThrough(QWidget& window, QRgb key) = 0;
   // The whole window shown again.
   virtual void SeeThroughOff(QWidget& window) = 0;
-  // Gives a shown window other flags (frame, stay on top) with its client area where it was.
+  // Gives a shown window other flags (frame, stay on top) with its client area where it was,
+  // as far as the window system lets a client place itself.
   virtual void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) = 0;
+  // The same once the double-click interval has passed: window managers and compositors move
+  // the client area while the frame changes, and the second click of a double click on the
+  // digits must land where the first did to make a double click.
+  void SetFlagsAfterClicks(QWidget& window, Qt::WindowFlags flags);
 };
 
 // The window and its children as they are drawn on screen, in device pixels.

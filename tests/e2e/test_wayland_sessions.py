@@ -1,0 +1,203 @@
+"""The clock on Wayland sessions, one walk through every command per compositor: GNOME's mutter
+with XWayland (the clock picks X11 there) and weston without XWayland (native Wayland, at a
+fractional scale). Keys and clicks go through the compositor; pictures show what it draws."""
+
+import time
+import unittest
+
+import murvik_e2e
+from murvik_e2e import caption, is_dark, is_white, minutes_of, wait_until
+from murvik_e2e.wayland import Session
+
+FAST_CLOCK = ["faketime", "-f", "+0 x60"]
+
+
+def near(first, second, tolerance=8):
+    """The same colour give or take what a compositor's blending (and shadow) changes."""
+    return all(abs(a - b) <= tolerance for a, b in zip(first, second))
+
+
+class WaylandSessions(unittest.TestCase):
+    def test_gnome_mutter_with_xwayland(self):
+        with Session("mutter", xwayland=True) as session:
+            screen, x11 = session.screen, session.x11
+            desktop = session.desktop()
+            session.start_clock()
+            # Found on XWayland: the clock chose X11 by itself, as mutter keeps windows above.
+            window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
+                                90, 0.2, "the clock's window on XWayland")
+            x11.window = window
+            self.assertEqual(x11.title(), "Murvik")
+            x, y, width, height = x11.geometry()
+            area = (x, y, x + width, y + height)
+            shot = screen.screenshot_until(lambda s: min(s.pixel(x + width - 4, y + height - 4))
+                                           > 180, 30, "the window painted", "clock")
+            self.assertGreater(shot.count(is_dark, area), 2000, "dark digits")
+            wait_until(lambda: "FOCUSED" in x11.wm_state(), 10, what="the clock focused")
+
+            empty_spot = (x + 20, y + height - 20)
+            # A click on the digits: the frame goes (mutter would resize the window to its old
+            # frame) and the digits stay where they were on screen; a second click: back.
+            digits_spot = (x + width // 2, y + height // 2)
+            above_client = (x + width // 2, y - 10)
+            digits = shot.bounding_box(is_dark, area, step=2)
+            for frame in (False, True):
+                session.click(*digits_spot)
+                screen.screenshot_until(
+                    lambda s: near(s.pixel(*above_client), desktop.pixel(*above_client)) != frame,
+                    10, "the frame to " + ("come back" if frame else "go"))
+                # mutter moves the window after the change, and back it comes, redrawn.
+                screen.screenshot_until(
+                    lambda s: s.bounding_box(is_dark, area, step=2) == digits, 10,
+                    "the digits where they were", "frame-" + str(frame))
+                self.assertEqual(x11.geometry(), (x, y, width, height))
+
+            # A double click: the dark scheme (and the frame off); Transparant: the desktop
+            # shows where the window was black, the white digits stay, black is gone.
+            session.click(*digits_spot, repeat=2)
+            screen.screenshot_until(
+                lambda s: s.pixel(*empty_spot) == (0, 0, 0) and
+                near(s.pixel(*above_client), desktop.pixel(*above_client)), 10,
+                "dark, without the frame", "dark")
+            time.sleep(2.5)  # mutter moves the window after the change, and back it comes
+            x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
+            shot = screen.screenshot_until(
+                lambda s: near(s.pixel(*empty_spot), desktop.pixel(*empty_spot), 24), 10,
+                "the desktop through the window", "see-through")
+            self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
+            self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
+            # Altijd boven: a window opened and focused afterwards stays below the clock.
+            # (The menu opens from a white digit: clicks on the see-through parts fall through.)
+            row = [px for px in range(x, x + width) if is_white(shot.pixel(px, digits_spot[1]))]
+            x11.choose_menu_item(1, (row[len(row) // 8], digits_spot[1]))
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in x11.wm_state(), 10, what="above")
+            # A window opened afterwards, partly over the clock's bottom edge, and focused by a
+            # click stays below the clock.
+            overlap = (x + 100, y + 150, x + 400, y + height)
+            before = screen.screenshot()
+            cover = session.processes.spawn(
+                ["xmessage", "-geometry", f"300x250+{x + 100}+{y + 150}", "cover"], session.env)
+            covered = wait_until(lambda: x11.find_window("^xmessage$"), 20, what="the new window")
+            session.click(x + 250, y + height + 60)
+            wait_until(lambda: hex(int(covered)) in x11.root_prop("_NET_ACTIVE_WINDOW"), 10,
+                       what="the new window focused")
+            stacking = x11.client_list(stacking=True)
+            self.assertGreater(stacking.index(hex(int(window))), stacking.index(hex(int(covered))))
+            after = screen.screenshot("above")
+            x0, y0, x1, y1 = overlap
+            digit_pixels = [(px, py) for py in range(y0, y1) for px in range(x0, x1)
+                            if is_white(before.pixel(px, py))]
+            self.assertTrue(digit_pixels)
+            self.assertTrue(all(is_white(after.pixel(*p)) for p in digit_pixels),
+                            "the white digits still show where the new window lies")
+            cover.terminate()
+            wait_until(lambda: x11.find_window("^xmessage$") is None, 10, what="window gone")
+
+            # Page Up and release on a fast clock (a clock of its own: all the program's timers
+            # run fast there): the countdown runs; at zero, with another window over the clock,
+            # mutter marks it as asking for attention (it ignores a window in full view).
+            session.stop_clock()
+            session.start_clock(prefix=FAST_CLOCK)
+            window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
+                                90, 0.2, "the fast clock's window")
+            x11.window = window
+            x, y, width, height = x11.geometry()
+            screen.xdotool("mousemove", 2, 2)
+            screen.key(*["Prior"] * 6)
+            wait_until(lambda: (minutes_of(x11.title()) or 0) >= 1, 10, what="time set")
+            cover = session.processes.spawn(
+                ["xmessage", "-geometry", f"300x150+{x + 40}+{y + 40}", "cover"], session.env)
+            wait_until(lambda: x11.title() == caption(0), 30, what="the countdown to end")
+            wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in x11.wm_state(), 10,
+                       what="mutter to mark the clock as asking for attention")
+            cover.terminate()
+
+            session.clock_running()
+
+    def test_weston_native_at_one_and_a_half(self):
+        with Session("weston", xwayland=False, size=(1280, 800)) as session:
+            screen = session.screen
+            desktop = session.desktop()
+            session.start_clock(extra_env={"QT_SCALE_FACTOR": "1.5"})
+            x0, y0, x1, y1 = wait_until(
+                lambda: session.clock_running() and session.toplevels().get("Murvik"), 90, 0.2,
+                "the clock's window in weston")
+            light = lambda p: min(p) > 200
+            shot = screen.screenshot_until(
+                lambda s: s.count(light, (x0, y0, x1, y1)) > (x1 - x0) * (y1 - y0) // 2, 30,
+                "the window painted", "clock")
+            self.assertGreater(shot.count(is_dark, (x0, y0, x1, y1)), 4000, "dark digits")
+
+            # The first click on a new window goes to the compositor, which focuses it: on the
+            # caption, as a user does.
+            session.click(x0 + 100, y0 + 15)
+
+            # A double click on the digits: the dark scheme, and the first click of it takes
+            # the drawn frame away. The compositor keeps the window's corner, so the digits move
+            # up and left by the frame's size.
+            title = "Murvik"
+            middle = ((x0 + x1) // 2, (y0 + y1) // 2)
+            digits = shot.bounding_box(is_dark, (x0, y0 + 60, x1, y1))  # not the caption
+            session.click(*middle, repeat=2)
+            framed = (x0, y0, x1, y1)
+
+            def changed():
+                box = session.toplevels().get(title)
+                return box if box not in (None, framed) else None
+
+            bare = wait_until(changed, 10, what="the frame to go")
+            self.assertEqual(bare[:2], framed[:2])
+            left = ((x1 - x0) - (bare[2] - bare[0])) // 2
+            top = (y1 - y0) - (bare[3] - bare[1]) - left
+            # At a fractional scale the digits' edges may round a pixel either way.
+            shifted = lambda box: box and abs(box[1] - digits[1] + top) <= 2
+            moved = screen.screenshot_until(
+                lambda s: shifted(s.bounding_box(is_white, bare)), 10,
+                "the white digits", "dark").bounding_box(is_white, bare)
+            for was, now, shift in zip(digits, moved, (-left, -top, -left, -top)):
+                self.assertAlmostEqual(now - was, shift, delta=2)
+
+            # A click: the frame back.
+            session.click(*moved[:2])
+            wait_until(lambda: session.toplevels().get(title) == framed, 10,
+                       what="the frame back")
+            empty_spot = (x0 + 40, y1 - 30)
+            screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10, "black")
+
+            # Transparant: the desktop where black was, white digits solid, no black left.
+            session.choose_menu_item(1, empty_spot)
+            shot = screen.screenshot_until(
+                lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
+                "the desktop through the window", "see-through")
+            self.assertGreater(shot.count(is_white, framed), 4000, "white digits stay")
+            self.assertLess(shot.count(lambda p: p == (0, 0, 0), framed), 300, "no black left")
+
+            # Clicks pass through where the desktop shows (a click on the label would take the
+            # frame away) and reach the window on a white digit.
+            through = next((px, middle[1]) for px in range(x0 + 20, x1)
+                           if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+            session.click(*through)
+            time.sleep(1.5)
+            self.assertEqual(session.toplevels().get(title), framed, "the click went through")
+            row = [px for px in range(x0 + 20, x1 - 20) if is_white(shot.pixel(px, middle[1]))]
+            session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
+            wait_until(changed, 10, what="a click on a white digit to take the frame away")
+
+            session.clock_running()
+
+            # Page Up and release on a fast clock: the caption counts down to zero (weston's own
+            # record). A clock of its own, as the program's timers all run fast there.
+            # Ten times as fast only: Qt repeats a held key itself on Wayland, on the fast clock.
+            session.stop_clock()
+            session.start_clock(prefix=["faketime", "-f", "+0 x10"])
+            x0, y0, x1, y1 = wait_until(lambda: session.toplevels().get("Murvik"), 90, 0.2,
+                                        "the fast clock's window")
+            session.click(x0 + 100, y0 + 15)
+            screen.key("Prior")
+            wait_until(lambda: caption(1) in session.toplevels(), 10, what="one minute set")
+            wait_until(lambda: caption(0) in session.toplevels(), 30,
+                       what=f"the countdown; windows: {session.toplevels()}")
+
+
+if __name__ == "__main__":
+    murvik_e2e.main()
