@@ -58,24 +58,28 @@ class SeeThroughCover : public QWidget {
 // window's colour before the window paints itself.
 class WindowBackground : public QObject {
  public:
-  explicit WindowBackground(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+  explicit WindowBackground(QWidget& window) : QObject(&window), owner(window) {
+    window.installEventFilter(this);
+  }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      auto& window = *static_cast<QWidget*>(watched);
-      QPainter(&window).fillRect(static_cast<QPaintEvent*>(event)->rect(),
-                                 window.palette().window());
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (const auto* paint = dynamic_cast<QPaintEvent*>(event)) {
+      QPainter(&owner).fillRect(paint->rect(), owner.palette().window());
     }
     return false;
   }
+
+ private:
+  QWidget& owner;
 };
 
-// Each helper carries its class's name as its object name, so that it is found again
-// without Qt's meta-object information.
+// Each helper carries its class's name as its object name, so that it is found again without
+// Qt's meta-object information, which qobject_cast needs.
 template <typename Helper>
 Helper* FindChild(QObject& window) {
-  return static_cast<Helper*>(window.findChild<QObject*>(Helper::Name, Qt::FindDirectChildrenOnly));
+  return dynamic_cast<Helper*>(
+      window.findChild<QObject*>(Helper::Name, Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace

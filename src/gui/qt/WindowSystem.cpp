@@ -48,7 +48,7 @@ class PendingFlags : public QObject {
 }  // namespace
 
 void WindowSystem::SetFlagsAfterClicks(QWidget& window, Qt::WindowFlags flags) {
-  auto* pending = static_cast<PendingFlags*>(
+  auto* pending = dynamic_cast<PendingFlags*>(
       window.findChild<QObject*>(PendingFlags::Name, Qt::FindDirectChildrenOnly));
   if (pending == nullptr) pending = new PendingFlags(window, *this);  // owned by the window
   pending->Set(flags);

@@ -94,7 +94,7 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
   }
   // A change that comes quickly after another keeps the place the first one kept.
   QRect clientArea = handle->geometry();
-  if (auto* earlier = static_cast<ClientAreaKeeper*>(
+  if (auto* earlier = dynamic_cast<ClientAreaKeeper*>(
           handle->findChild<QObject*>(ClientAreaKeeper::Name, Qt::FindDirectChildrenOnly))) {
     clientArea = earlier->Wanted();
     delete earlier;
