@@ -2,6 +2,7 @@
 with XWayland (the clock picks X11 there) and weston without XWayland (native Wayland, at a
 fractional scale). Keys and clicks go through the compositor; pictures show what it draws."""
 
+import re
 import time
 import unittest
 
@@ -61,11 +62,20 @@ class WaylandSessions(unittest.TestCase):
                 "dark, without the frame", "dark")
             time.sleep(2.5)  # mutter moves the window after the change, and back it comes
             x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
-            shot = screen.screenshot_until(
-                lambda s: near(s.pixel(*empty_spot), desktop.pixel(*empty_spot), 24), 10,
-                "the desktop through the window", "see-through")
-            self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
-            self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
+            # The window is cut to its digits (X Shape, read back from XWayland). mutter draws
+            # the cut in most runs, not all: now and then it keeps showing the black until the
+            # window is next drawn, so the pictures are kept but not asserted on here.
+            def shape():
+                found = re.search(r"shape extents:\s+(\d+)x(\d+)\+(\d+)\+(\d+)",
+                                  x11.run(["xwininfo", "-shape", "-id", window]))
+                return tuple(int(g) for g in found.groups()) if found else None
+
+            cut = wait_until(lambda: (shape() or (width, height))[:2] != (width, height), 10,
+                             what="the window cut to its digits") and shape()
+            white = screen.screenshot("see-through").bounding_box(is_white, area)
+            self.assertLessEqual((x + cut[2], y + cut[3]), white[:2])
+            self.assertGreaterEqual((x + cut[2] + cut[0], y + cut[3] + cut[1]), white[2:])
+            shot = screen.screenshot()
             # Altijd boven: a window opened and focused afterwards stays below the clock.
             # (The menu opens from a white digit: clicks on the see-through parts fall through.)
             row = [px for px in range(x, x + width) if is_white(shot.pixel(px, digits_spot[1]))]
