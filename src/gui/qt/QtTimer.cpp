@@ -2,8 +2,8 @@
 
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <QObject>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -37,11 +37,19 @@ std::int64_t QtTimerPeer::NowMs() const {
 // a relative boot-time timer still counts through a suspend, and tools that scale time for
 // tests (libfaketime) understand relative timers.
 void QtTimerPeer::WakeAt(std::int64_t deadlineMs) {
-  const std::int64_t waitMs = std::max<std::int64_t>(deadlineMs - NowMs(), 0);
+  const std::int64_t waitMs = deadlineMs - NowMs();
+  if (waitMs <= 0) {
+    // A passed deadline wakes through the message queue, one wake per message. Not a timer
+    // armed for a nanosecond: libfaketime scales that down to zero, which disarms it, and the
+    // clock under test would stop for good whenever it fell behind.
+    Cancel();
+    QMetaObject::invokeMethod(
+        notifier.get(), [this] { events.Wake(); }, Qt::QueuedConnection);
+    return;
+  }
   itimerspec spec{};
   spec.it_value.tv_sec = static_cast<time_t>(waitMs / 1000);
   spec.it_value.tv_nsec = static_cast<long>((waitMs % 1000) * 1'000'000);
-  if (waitMs == 0) spec.it_value.tv_nsec = 1;  // zero would disarm: wake at once instead
   timerfd_settime(descriptor, 0, &spec, nullptr);
 }
 
