@@ -1,6 +1,7 @@
 """The clock on Wayland sessions, one walk through every command per compositor: GNOME's mutter
-with XWayland (the clock picks X11 there) and weston without XWayland (native Wayland, at a
-fractional scale). Keys and clicks go through the compositor; pictures show what it draws."""
+with XWayland (the clock picks X11 there) and without it, and weston without XWayland (native
+Wayland, at fractional and whole scales). Keys and clicks go through the compositor; pictures
+show what it draws."""
 
 import re
 import time
@@ -207,6 +208,105 @@ class WaylandSessions(unittest.TestCase):
             wait_until(lambda: caption(1) in session.toplevels(), 10, what="one minute set")
             wait_until(lambda: caption(0) in session.toplevels(), 30,
                        what=f"the countdown; windows: {session.toplevels()}")
+
+    def test_weston_native_see_through_at_more_scales(self):
+        """The see-through edge follows the digits at whole and fractional scales alike: no
+        black fringe left around the white strokes."""
+        with Session("weston", xwayland=False, size=(1920, 1080)) as session:
+            screen = session.screen
+            desktop = session.desktop()
+            for scale in ("1.25", "2"):
+                with self.subTest(scale=scale):
+                    session.start_clock(extra_env={"QT_SCALE_FACTOR": scale})
+                    framed = wait_until(lambda: session.clock_running() and
+                                        session.toplevels().get("Murvik"), 90, 0.2,
+                                        "the clock's window in weston")
+                    x0, y0, x1, y1 = framed
+                    screen.screenshot_until(lambda s: min(s.pixel(x1 - 10, y1 - 10)) > 200, 30,
+                                            "the window painted")
+                    session.click(x0 + 100, y0 + 15)  # focus, on the caption
+                    session.click((x0 + x1) // 2, (y0 + y1) // 2, repeat=2)
+                    changed = lambda: next((box for box in [session.toplevels().get(
+                        "Murvik")] if box not in (None, framed)), None)
+                    wait_until(changed, 10, what="the dark scheme without the frame")
+                    time.sleep(1)  # the frame goes in two steps (flags set twice), then settles
+                    bare = changed()
+                    empty_spot = (bare[0] + 20, bare[3] - 20)
+                    screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
+                                            "black")
+                    session.choose_menu_item(1, empty_spot)
+                    shot = screen.screenshot_until(
+                        lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
+                        "the desktop through the window", "see-through-" + scale)
+                    digits = shot.bounding_box(is_white, bare)
+                    self.assertGreater(shot.count(is_white, digits), 4000, "white digits stay")
+                    self.assertLess(shot.count(lambda p: p == (0, 0, 0), digits), 100,
+                                    "no black fringe")
+                    session.stop_clock()
+
+    def test_gnome_mutter_without_xwayland(self):
+        with Session("mutter", xwayland=False) as session:
+            screen = session.screen
+            desktop = session.desktop()
+            # mutter's own window on the screen, less the corner where the pointer rests
+            nested = desktop.bounding_box(lambda p: p != (0, 0, 0), (32, 32) + session.size)
+            # The program's own record of its requests gives the caption it set.
+            traced = {"WAYLAND_DEBUG": "client"}
+            titles = lambda: re.findall(r'xdg_toplevel@\d+\.set_title\("(.*)"\)',
+                                        session.clock.log())
+            session.start_clock(extra_env=traced)
+            wait_until(lambda: session.clock_running() and "Murvik" in titles(), 90, 0.2,
+                       "the clock's window with its caption, natively on Wayland")
+            light = lambda p: min(p) > 200
+            shot = screen.screenshot_until(
+                lambda s: s.count(light, nested) > 100000, 30, "the window painted", "clock")
+            x0, y0, x1, y1 = window = shot.bounding_box(light, nested)
+            self.assertGreater(shot.count(is_dark, window), 4000, "dark digits")
+            session.click(x0 + 100, y0 + 15)  # on the caption: the first click may be lost
+
+            # A double click: the dark scheme, the frame off. Transparant: the desktop where
+            # black was, the white digits stay, no black left.
+            middle = ((x0 + x1) // 2, (y0 + y1) // 2)
+            session.click(*middle, repeat=2)
+            black = lambda p: p == (0, 0, 0)
+            screen.screenshot_until(lambda s: black(s.pixel(x0 + 100, y0 + 15)), 10,
+                                    "the dark scheme without the frame")
+            time.sleep(1)  # the frame goes in two steps (flags set twice), then settles
+            shot = screen.screenshot("dark")
+            bare = shot.bounding_box(black, nested)
+            empty_spot = (bare[0] + 30, bare[3] - 30)
+            session.choose_menu_item(1, empty_spot)
+            shot = screen.screenshot_until(
+                lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
+                "the desktop through the window", "see-through")
+            self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
+            self.assertLess(shot.count(black, bare), 300, "no black left")
+
+            # A click where the desktop shows passes through (on the clock it would bring the
+            # frame back); a click on a white digit reaches the clock.
+            row = [px for px in range(bare[0], bare[2]) if is_white(shot.pixel(px, middle[1]))]
+            through = next((px, middle[1]) for px in range(row[0], row[-1])
+                           if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+            session.click(*through)
+            time.sleep(1.5)
+            unchanged = screen.screenshot("through")
+            self.assertLess(abs(unchanged.count(light, nested) - shot.count(light, nested)), 2000,
+                            "the click on the desktop reached the clock")
+            session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
+            screen.screenshot_until(lambda s: s.count(light, nested) > unchanged.count(
+                light, nested) + 5000, 10, "a click on a white digit to bring the frame back")
+
+            # Page Up and release on a clock ten times as fast (Qt's own key repeat runs fast
+            # there too): the caption counts down to zero.
+            session.stop_clock()
+            session.start_clock(extra_env=traced, prefix=["faketime", "-f", "+0 x10"])
+            shot = screen.screenshot_until(lambda s: session.clock_running() and s.count(
+                light, nested) > 100000, 90, "the fast clock's window")
+            x0, y0 = shot.bounding_box(light, nested)[:2]
+            session.click(x0 + 100, y0 + 15)
+            screen.key("Prior")
+            wait_until(lambda: caption(1) in titles(), 10, what="one minute set")
+            wait_until(lambda: caption(0) in titles(), 30, what=f"the countdown: {titles()}")
 
 
 if __name__ == "__main__":
