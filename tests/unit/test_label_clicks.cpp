@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct Case {
   std::vector<Step> Steps;
   std::string Expected;  // "c" for each OnClick, "d" for each OnDblClick, in order
 };
+
+// Named in test listings by its description, not as a dump of its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 
 constexpr Step Down{Step::Press};
 constexpr Step DownOff{Step::Press, false};
