@@ -10,10 +10,10 @@ set(MURVIK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(cmake/MurvikVersion.h.in ${MURVIK_GENERATED_DIR}/MurvikVersion.h @ONLY)
 configure_file(resources/murvik.manifest.in ${MURVIK_GENERATED_DIR}/murvik.manifest @ONLY)
 set_source_files_properties(resources/murvik.rc PROPERTIES
-  INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/src;${PROJECT_SOURCE_DIR}/resources;${MURVIK_GENERATED_DIR}"
-  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/src/Unit1.dfm;${PROJECT_SOURCE_DIR}/resources/alarm.wav;${PROJECT_SOURCE_DIR}/resources/murvik.ico;${MURVIK_GENERATED_DIR}/murvik.manifest;${MURVIK_GENERATED_DIR}/MurvikVersion.h")
+  INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/src/form;${PROJECT_SOURCE_DIR}/resources;${MURVIK_GENERATED_DIR}"
+  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/src/form/Unit1.dfm;${PROJECT_SOURCE_DIR}/resources/alarm.wav;${PROJECT_SOURCE_DIR}/resources/murvik.ico;${MURVIK_GENERATED_DIR}/murvik.manifest;${MURVIK_GENERATED_DIR}/MurvikVersion.h")
 
-add_executable(murvik WIN32 src/Murvik.cpp resources/murvik.rc)
+add_executable(murvik WIN32 src/program/Murvik.cpp resources/murvik.rc)
 set_target_properties(murvik PROPERTIES OUTPUT_NAME Murvik)
 target_link_libraries(murvik PRIVATE murvik_form murvik_backend)
 target_link_options(murvik PRIVATE $<$<CONFIG:Release>:-s>)  # no symbol table in the release

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Unit1.h"
+#include "form/Unit1.h"
 #include "gui/Application.h"
 #include "gui/Exception.h"
 #include "support/FakeBackend.h"

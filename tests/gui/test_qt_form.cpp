@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "Unit1.h"
+#include "form/Unit1.h"
 #include "countdown/Countdown.h"
 #include "gui/Application.h"
 #include "gui/Backend.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Unit1.h"
 #include "countdown/Countdown.h"
+#include "form/Unit1.h"
 #include "support/FakeBackend.h"
 
 namespace {
@@ -15,7 +15,7 @@ class Form1Test : public ::testing::Test {
       : backend(new fake::Backend),  // NOLINT: the application takes ownership just below
         application(std::unique_ptr<gui::Backend>(backend)) {
     countdown::CountdownState = {};
-    backend->Resources["RCDATA/TFORM1"] = fake::ReadFile(MURVIK_SOURCE_DIR "/src/Unit1.dfm");
+    backend->Resources["RCDATA/TFORM1"] = fake::ReadFile(MURVIK_SOURCE_DIR "/src/form/Unit1.dfm");
     application.CreateForm(form);
   }
   ~Form1Test() override { countdown::CountdownState = {}; }

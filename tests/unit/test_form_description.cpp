@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Unit1.h"
+#include "form/Unit1.h"
 #include "gui/Application.h"
 #include "gui/Exception.h"
 #include "gui/FormDescription.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string RealDescription() { return fake::ReadFile(MURVIK_SOURCE_DIR "/src/Unit1.dfm"); }
+std::string RealDescription() { return fake::ReadFile(MURVIK_SOURCE_DIR "/src/form/Unit1.dfm"); }
 
 TEST(FormDescriptionReader, ReadsTheRealDescriptionInOrder) {
   const gui::DescribedObject form = gui::ReadFormDescription(RealDescription(), "Unit1.dfm");

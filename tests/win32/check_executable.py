@@ -152,7 +152,7 @@ class ExecutableTest(unittest.TestCase):
             (str(RT_GROUP_ICON), "MAINICON"), (str(RT_VERSION), "1"), (str(RT_MANIFEST), "1")]))
 
     def test_form_description_and_alarm_are_the_source_files(self):
-        for kind, name, path in [(RT_RCDATA, "TFORM1", "src/Unit1.dfm"),
+        for kind, name, path in [(RT_RCDATA, "TFORM1", "src/form/Unit1.dfm"),
                                  ("WAVE", "ALARM", "resources/alarm.wav")]:
             with self.subTest(name=name):
                 _, data = self.resource(kind, name)

@@ -1,7 +1,7 @@
 #include <exception>
 #include <memory>
 
-#include "Unit1.h"
+#include "form/Unit1.h"
 #include "gui/Application.h"
 #include "gui/Backend.h"
 #include "gui/Exception.h"
