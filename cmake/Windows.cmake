@@ -1,23 +1,14 @@
-# The Windows build: Murvik.exe with its resources, GoogleTest built for the target, Wine to
+# The Windows build: what the resource script needs, GoogleTest built for the target, Wine to
 # run what the build makes, and the zip. Included from the top-level CMakeLists.txt; the
-# Win32 backend itself is src/gui/win32.
+# Win32 backend itself is src/gui/win32, the executable src/program.
 
 enable_language(RC)
 
-# The resource script finds its files by the include path: the form description beside the
-# code, the sound and icon in resources/, the version and manifest made here from templates.
+# Made from templates for the resource script (cmake/Program.cmake): the version and the
+# manifest.
 set(MURVIK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(cmake/MurvikVersion.h.in ${MURVIK_GENERATED_DIR}/MurvikVersion.h @ONLY)
 configure_file(resources/murvik.manifest.in ${MURVIK_GENERATED_DIR}/murvik.manifest @ONLY)
-set_source_files_properties(resources/murvik.rc PROPERTIES
-  INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/src/form;${PROJECT_SOURCE_DIR}/resources;${MURVIK_GENERATED_DIR}"
-  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/src/form/Unit1.dfm;${PROJECT_SOURCE_DIR}/resources/alarm.wav;${PROJECT_SOURCE_DIR}/resources/murvik.ico;${MURVIK_GENERATED_DIR}/murvik.manifest;${MURVIK_GENERATED_DIR}/MurvikVersion.h")
-
-add_executable(murvik WIN32 src/program/Murvik.cpp resources/murvik.rc)
-set_target_properties(murvik PROPERTIES OUTPUT_NAME Murvik)
-target_link_libraries(murvik PRIVATE murvik_form murvik_backend)
-target_link_options(murvik PRIVATE $<$<CONFIG:Release>:-s>)  # no symbol table in the release
-murvik_warnings(murvik)
 
 # GoogleTest from Debian's sources, built with this toolchain; find_package(GTest) in tests/
 # takes these targets.
@@ -41,7 +32,7 @@ configure_file(cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 
 # What a Windows user downloads: one zip with the program and the README beside it.
-install(TARGETS murvik RUNTIME DESTINATION .)
+# Murvik.exe goes in beside them (src/program).
 install(FILES README.md LICENSE DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Murvik)
