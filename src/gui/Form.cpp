@@ -3,10 +3,8 @@
 #include <string_view>
 
 #include "gui/Application.h"
-#include "gui/Exception.h"
 #include "gui/Label.h"
 #include "gui/Menus.h"
-#include "gui/Timer.h"
 
 namespace gui {
 namespace {
@@ -39,9 +37,9 @@ void TForm::ApplyProperty(const FormDescriptionProperty& property) {
   } else if (name == "Color") {
     SetColor(property.AsColor());
   } else if (name == "Hint") {
-    hint = property.AsString();
+    (void)property.AsString();  // the form shows no hint of its own; its label does
   } else if (name == "ShowHint") {
-    (void)property.AsBool();  // the form holds no hint of its own to show
+    (void)property.AsBool();
   } else if (name == "PopupMenu") {
     pendingPopupMenu = property.AsIdentifier();
     pendingPopupMenuLine = property.Line();
@@ -121,19 +119,9 @@ void TForm::SetTransparentColorValue(TColor key) {
   if (transparentColor) peer->SetTransparentColor(true, key);
 }
 
-void TForm::SetVisible(bool value) {
-  visible = value;
-  peer->SetVisible(value);
-}
-
 HWND TForm::Handle() const { return peer->Handle(); }
 
 void TForm::Refresh() { peer->Repaint(); }
-
-void TForm::Close() {
-  peer->SetVisible(false);
-  Closed();
-}
 
 void TForm::KeyDown(Word key, TShiftState shift) {
   if (OnKeyDown) OnKeyDown(this, key, shift);

@@ -30,29 +30,22 @@ class TForm : public TComponent, private FormEvents {
 
   void ApplyProperty(const FormDescriptionProperty& property) override;
 
-  [[nodiscard]] const std::string& Caption() const { return caption; }
   void SetCaption(const std::string& text);
   void SetClientSize(TSize size);
   [[nodiscard]] TColor Color() const { return color; }
   void SetColor(TColor value);
   [[nodiscard]] TFormBorderStyle BorderStyle() const { return borderStyle; }
   void SetBorderStyle(TFormBorderStyle style);
-  [[nodiscard]] TFormStyle FormStyle() const { return formStyle; }
   void SetFormStyle(TFormStyle style);
   [[nodiscard]] TWindowState WindowState() const;
   [[nodiscard]] bool TransparentColor() const { return transparentColor; }
   void SetTransparentColor(bool enabled);
   void SetTransparentColorValue(TColor key);
-  [[nodiscard]] bool Visible() const { return visible; }
-  void SetVisible(bool value);
-  [[nodiscard]] const std::string& Hint() const { return hint; }
-  [[nodiscard]] TPopupMenu* PopupMenu() const { return popupMenu; }
 
   TFont Font;
 
   [[nodiscard]] HWND Handle() const;
   void Refresh();
-  void Close();
 
   [[nodiscard]] FormPeer& Peer() const { return *peer; }
   [[nodiscard]] TApplication& Application() const { return application; }
@@ -89,7 +82,6 @@ class TForm : public TComponent, private FormEvents {
   bool transparentColor = false;
   TColor transparentColorValue = clBlack;
   bool visible = false;
-  std::string hint;
   TPopupMenu* popupMenu = nullptr;
   std::string pendingPopupMenu;
   int pendingPopupMenuLine = 0;

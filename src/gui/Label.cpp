@@ -85,8 +85,6 @@ void TLabel::SetPosition(TPoint topLeft) {
   peer->SetPosition(topLeft);
 }
 
-TSize TLabel::Size() const { return peer->Size(); }
-
 void TLabel::MouseDown(TMouseButton button, bool doublePress, bool onControl) {
   if (button != TMouseButton::mbLeft) return;
   clickPending = onControl && !doublePress;

@@ -26,12 +26,10 @@ class TLabel : public TComponent, private ControlEvents {
   // The label's own colour, or the form's while ParentColor is on.
   [[nodiscard]] TColor Color() const;
   void SetColor(TColor value);
-  [[nodiscard]] bool ParentColor() const { return parentColor; }
   [[nodiscard]] const std::string& Hint() const { return hint; }
   void SetHint(const std::string& text);
   void SetShowHint(bool value);
   void SetPosition(TPoint topLeft);
-  [[nodiscard]] TSize Size() const;
 
   TFont Font;
   TNotifyEvent OnClick;

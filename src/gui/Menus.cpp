@@ -1,6 +1,5 @@
 #include "gui/Menus.h"
 
-#include "gui/Application.h"
 #include "gui/Form.h"
 #include "gui/FormDescription.h"
 

@@ -35,8 +35,7 @@ class TPopupMenu : public TComponent, private MenuEvents {
 
   [[nodiscard]] const char* ClassName() const override { return "TPopupMenu"; }
 
-  // Items in menu order; the form owns them.
-  [[nodiscard]] const std::vector<TMenuItem*>& Items() const { return items; }
+  // Appends an item to the menu's order; the form owns it.
   void Add(TMenuItem& item) { items.push_back(&item); }
 
   void Popup(TPoint screen);

@@ -54,7 +54,6 @@ class LabelPeer {
   virtual void SetColor(TColor color, bool parentColor) = 0;
   virtual void SetPosition(TPoint topLeft) = 0;
   virtual void SetHint(const std::string& hint, bool showHint) = 0;
-  [[nodiscard]] virtual TSize Size() const = 0;
 };
 
 struct MenuItemView {

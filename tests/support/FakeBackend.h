@@ -61,9 +61,6 @@ class Label : public gui::LabelPeer {
     s.Hint = hint;
     s.ShowHint = showHint;
   }
-  [[nodiscard]] gui::TSize Size() const override {
-    return {static_cast<int>(s.Text.size()) * 10, 20};
-  }
 
  private:
   LabelState& s;

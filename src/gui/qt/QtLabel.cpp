@@ -92,8 +92,6 @@ void QtLabelPeer::SetHint(const std::string& hint, bool showHint) {
   label->setToolTip(showHint ? text : QString());
 }
 
-TSize QtLabelPeer::Size() const { return {label->width(), label->height()}; }
-
 void QtLabelPeer::ApplyPalette() {
   QPalette palette = label->palette();
   const QPalette system = QGuiApplication::palette();

@@ -38,7 +38,6 @@ class QtLabelPeer : public LabelPeer {
   void SetColor(TColor color, bool parentColor) override;
   void SetPosition(TPoint topLeft) override;
   void SetHint(const std::string& hint, bool showHint) override;
-  [[nodiscard]] TSize Size() const override;
 
  private:
   void ApplyPalette();

@@ -17,8 +17,4 @@ int ToDevice(int designPixels, int pixelsPerInch) {
   return gui::MulDiv(designPixels, pixelsPerInch, DesignPixelsPerInch);
 }
 
-int ToDesign(int devicePixels, int pixelsPerInch) {
-  return gui::MulDiv(devicePixels, DesignPixelsPerInch, pixelsPerInch);
-}
-
 }  // namespace gui::win32

@@ -47,11 +47,6 @@ void Win32LabelPeer::SetHint(const std::string& hint, bool showHint) {
   tooltip.SetText(hint, showHint);
 }
 
-TSize Win32LabelPeer::Size() const {
-  const int pixelsPerInch = form.PixelsPerInch();
-  return {ToDesign(extent.cx, pixelsPerInch), ToDesign(extent.cy, pixelsPerInch)};
-}
-
 RECT Win32LabelPeer::Bounds() const {
   const int pixelsPerInch = form.PixelsPerInch();
   const int left = ToDevice(position.X, pixelsPerInch);

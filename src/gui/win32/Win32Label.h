@@ -28,7 +28,6 @@ class Win32LabelPeer : public LabelPeer {
   void SetColor(TColor color, bool parentColor) override;
   void SetPosition(TPoint topLeft) override;
   void SetHint(const std::string& hint, bool showHint) override;
-  [[nodiscard]] TSize Size() const override;
 
   // Screen pixels in the form's client area.
   [[nodiscard]] RECT Bounds() const;
