@@ -139,6 +139,28 @@ void TForm::ContextPopup(TPoint screen) {
   if (popupMenu != nullptr) popupMenu->Popup(screen);
 }
 
+// The keyboard's menu has no pointer to follow: it opens where the digits start, at the top
+// left of the first label.
+void TForm::KeyboardContextPopup() {
+  TPoint at{};
+  for (const auto& component : Components()) {
+    if (const auto* label = dynamic_cast<const TLabel*>(component.get())) {
+      at = label->Position();
+      break;
+    }
+  }
+  ContextPopup(peer->ClientToScreen(at));
+}
+
+void TForm::MouseDown(TMouseButton button) { EndLabelGestures(button, nullptr); }
+
+void TForm::EndLabelGestures(TMouseButton pressed, const TLabel* except) {
+  for (const auto& component : Components()) {
+    auto* label = dynamic_cast<TLabel*>(component.get());
+    if (label != nullptr && label != except) label->PressedElsewhere(pressed);
+  }
+}
+
 void TForm::Closed() {
   if (application.MainForm() == this) application.Terminate();
 }

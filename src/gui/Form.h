@@ -12,6 +12,7 @@
 namespace gui {
 
 class TApplication;
+class TLabel;
 class TPopupMenu;
 
 // A top-level window built from the form description that the executable carries under the
@@ -48,6 +49,8 @@ class TForm : public TComponent, private FormEvents {
   void Refresh();
 
   [[nodiscard]] FormPeer& Peer() const { return *peer; }
+  // A press anywhere but on this label (none: on no label) ends the other labels' gestures.
+  void EndLabelGestures(TMouseButton pressed, const TLabel* except);
   [[nodiscard]] TApplication& Application() const { return application; }
 
   TNotifyEvent OnCreate;
@@ -67,6 +70,8 @@ class TForm : public TComponent, private FormEvents {
   void KeyUp(Word key, TShiftState shift) override;
   void KeyPress(char key) override;
   void ContextPopup(TPoint screen) override;
+  void KeyboardContextPopup() override;
+  void MouseDown(TMouseButton button) override;
   void Closed() override;
 
   void CreateChildren(const DescribedObject& description, TPopupMenu* parentMenu,

@@ -85,10 +85,15 @@ void TLabel::SetPosition(TPoint topLeft) {
   peer->SetPosition(topLeft);
 }
 
-void TLabel::MouseDown(TMouseButton button, bool doublePress, bool onControl) {
+void TLabel::MouseDown(TMouseButton button, bool doublePress) {
+  form.EndLabelGestures(button, this);
   if (button != TMouseButton::mbLeft) return;
-  clickPending = onControl && !doublePress;
-  if (onControl && doublePress && OnDblClick) OnDblClick(this);
+  clickPending = !doublePress;
+  if (doublePress && OnDblClick) OnDblClick(this);
+}
+
+void TLabel::PressedElsewhere(TMouseButton button) {
+  if (button == TMouseButton::mbLeft) clickPending = false;
 }
 
 void TLabel::MouseUp(TMouseButton button, bool onControl) {

@@ -29,6 +29,7 @@ class TLabel : public TComponent, private ControlEvents {
   [[nodiscard]] const std::string& Hint() const { return hint; }
   void SetHint(const std::string& text);
   void SetShowHint(bool value);
+  [[nodiscard]] TPoint Position() const { return position; }
   void SetPosition(TPoint topLeft);
 
   TFont Font;
@@ -37,9 +38,11 @@ class TLabel : public TComponent, private ControlEvents {
 
   // Called by the form when its colour changes.
   void ParentColorChanged();
+  // Called by the form for a press anywhere else: it ends the gesture this label was in.
+  void PressedElsewhere(TMouseButton button);
 
  private:
-  void MouseDown(TMouseButton button, bool doublePress, bool onControl) override;
+  void MouseDown(TMouseButton button, bool doublePress) override;
   void MouseUp(TMouseButton button, bool onControl) override;
   void PushColor();
 

@@ -20,25 +20,32 @@ struct FontSpec {
   bool operator==(const FontSpec&) const = default;
 };
 
-// What a form's window reports to its component.
+// What a form's window reports to its component. Where the keyboard's menu opens and what a
+// press away from the labels does to them are the component's rules.
 class FormEvents {
  public:
   virtual void KeyDown(Word key, TShiftState shift) = 0;
   virtual void KeyUp(Word key, TShiftState shift) = 0;
   virtual void KeyPress(char key) = 0;
+  // The menu asked for with the pointer, at that point of the screen.
   virtual void ContextPopup(TPoint screen) = 0;
+  // The menu asked for from the keyboard (the menu key, Shift+F10): no point to open at.
+  virtual void KeyboardContextPopup() = 0;
+  // A press or double press of a button on the form, away from its labels.
+  virtual void MouseDown(TMouseButton button) = 0;
   virtual void Closed() = 0;
 
  protected:
   ~FormEvents() = default;
 };
 
-// What a control reports: every press and release of a button, and whether its point is on
-// the control; a double-press is the second press of a double click. What makes a click is
-// the control's rule, not the platform's. A lost mouse capture is a release off the control.
+// What a control reports: every press of a button on it (a double-press is the second press of
+// a double click) and the release that follows, and whether that release is on the control.
+// What makes a click is the control's rule, not the platform's. A lost mouse capture is a
+// release off the control.
 class ControlEvents {
  public:
-  virtual void MouseDown(TMouseButton button, bool doublePress, bool onControl) = 0;
+  virtual void MouseDown(TMouseButton button, bool doublePress) = 0;
   virtual void MouseUp(TMouseButton button, bool onControl) = 0;
 
  protected:
@@ -93,6 +100,8 @@ class FormPeer {
   virtual void Repaint() = 0;
   [[nodiscard]] virtual TWindowState WindowState() const = 0;
   [[nodiscard]] virtual HWND Handle() const = 0;
+  // A point of the client area, in design pixels, on the screen (as ContextPopup reports it).
+  [[nodiscard]] virtual TPoint ClientToScreen(TPoint client) const = 0;
 };
 
 class TimerEvents {

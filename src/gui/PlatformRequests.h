@@ -6,7 +6,8 @@
 
 namespace gui {
 
-// Laid out like the platform's flash record so that the Win32 backend can pass it unchanged.
+// Holds the fields of the platform's flash record in its order; the Win32 backend copies them
+// over one by one, and checks at compile time that both layouts agree.
 struct FlashRequest {
   std::uint32_t Size = sizeof(FlashRequest);
   HWND Window = nullptr;

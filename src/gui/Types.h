@@ -63,6 +63,7 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 struct TPoint {
   int X = 0;
   int Y = 0;
+  bool operator==(const TPoint&) const = default;
 };
 
 struct TSize {

@@ -40,10 +40,12 @@ struct FormState {
   bool Visible = false;
   int Repaints = 0;
   gui::TWindowState WindowState = gui::TWindowState::wsNormal;
+  gui::TPoint ScreenOrigin{300, 200};
   gui::FormEvents* Events = nullptr;
   std::vector<LabelState*> Labels;
   std::vector<gui::ControlEvents*> LabelEvents;
   std::vector<gui::MenuItemView> MenuShown;
+  gui::TPoint MenuAt;
   gui::MenuEvents* MenuEvents = nullptr;
 };
 
@@ -68,16 +70,14 @@ class Label : public gui::LabelPeer {
 
 class Menu : public gui::PopupMenuPeer {
  public:
-  Menu(std::vector<gui::MenuItemView>& shown, gui::MenuEvents*& events, gui::MenuEvents& own)
-      : lastShown(shown) {
-    events = &own;
-  }
-  void Popup(gui::TPoint /*screen*/, const std::vector<gui::MenuItemView>& items) override {
-    lastShown = items;
+  Menu(FormState& state, gui::MenuEvents& own) : s(state) { s.MenuEvents = &own; }
+  void Popup(gui::TPoint screen, const std::vector<gui::MenuItemView>& items) override {
+    s.MenuShown = items;
+    s.MenuAt = screen;
   }
 
  private:
-  std::vector<gui::MenuItemView>& lastShown;
+  FormState& s;
 };
 
 class Form : public gui::FormPeer {
@@ -90,7 +90,7 @@ class Form : public gui::FormPeer {
     return std::make_unique<Label>(*labels.back());
   }
   std::unique_ptr<gui::PopupMenuPeer> CreatePopupMenu(gui::MenuEvents& events) override {
-    return std::make_unique<Menu>(s.MenuShown, s.MenuEvents, events);
+    return std::make_unique<Menu>(s, events);
   }
   void SetCaption(const std::string& caption) override { s.Caption = caption; }
   void SetClientSize(gui::TSize size) override { s.ClientSize = size; }
@@ -105,6 +105,10 @@ class Form : public gui::FormPeer {
   void Repaint() override { ++s.Repaints; }
   [[nodiscard]] gui::TWindowState WindowState() const override { return s.WindowState; }
   [[nodiscard]] gui::HWND Handle() const override { return &s; }
+  // The window's client area starts at this point of the screen.
+  [[nodiscard]] gui::TPoint ClientToScreen(gui::TPoint client) const override {
+    return {client.X + s.ScreenOrigin.X, client.Y + s.ScreenOrigin.Y};
+  }
 
  private:
   FormState& s;

@@ -29,12 +29,12 @@ class Form1Test : public ::testing::Test {
   fake::LabelState& Label() { return *backend->Form.Labels.at(0); }
 
   void Click() {
-    LabelMouse().MouseDown(gui::TMouseButton::mbLeft, false, true);
+    LabelMouse().MouseDown(gui::TMouseButton::mbLeft, false);
     LabelMouse().MouseUp(gui::TMouseButton::mbLeft, true);
   }
   void DoubleClick() {
     Click();
-    LabelMouse().MouseDown(gui::TMouseButton::mbLeft, true, true);
+    LabelMouse().MouseDown(gui::TMouseButton::mbLeft, true);
     LabelMouse().MouseUp(gui::TMouseButton::mbLeft, true);
   }
   void ChooseMenuItem(std::size_t index) {
@@ -60,12 +60,20 @@ TEST_F(Form1Test, StartsWithZeroTheCaptionTheFiveLineHintAndTheTimerOff) {
   EXPECT_EQ(form->Label1->Font.Size(), 199);
 }
 
-TEST_F(Form1Test, ARightClickOpensTheThreeItemMenuUnchecked) {
+TEST_F(Form1Test, ARightClickOpensTheThreeItemMenuUncheckedWhereThePointerIs) {
   Keys().ContextPopup({5, 5});
   EXPECT_EQ(backend->Form.MenuShown,
             (std::vector<gui::MenuItemView>{{"Terugzetten", false, true},
                                             {"Altijd boven", false, true},
                                             {"Transparant", false, true}}));
+  EXPECT_EQ(backend->Form.MenuAt, (gui::TPoint{5, 5}));
+}
+
+// The label sits at (8, 8) of the client area, which starts at the fake screen's (300, 200).
+TEST_F(Form1Test, TheKeyboardsMenuOpensAtTheTopLeftOfTheDigits) {
+  Keys().KeyboardContextPopup();
+  EXPECT_EQ(backend->Form.MenuShown.size(), 3U);
+  EXPECT_EQ(backend->Form.MenuAt, (gui::TPoint{308, 208}));
 }
 
 TEST_F(Form1Test, PageKeysSetTheTimeAndTheReleaseStartsTheTimer) {
@@ -132,7 +140,7 @@ TEST_F(Form1Test, AClickTogglesTheBorder) {
   Click();
   EXPECT_EQ(backend->Form.BorderStyle, TFormBorderStyle::bsSizeable);
   // Only the left button clicks.
-  LabelMouse().MouseDown(gui::TMouseButton::mbRight, false, true);
+  LabelMouse().MouseDown(gui::TMouseButton::mbRight, false);
   LabelMouse().MouseUp(gui::TMouseButton::mbRight, true);
   EXPECT_EQ(backend->Form.BorderStyle, TFormBorderStyle::bsSizeable);
 }

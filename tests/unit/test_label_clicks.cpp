@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,7 +29,8 @@ class BareForm : public gui::TForm {
 };
 
 // One step of what a backend reports: a press (single or the double click's second) or a
-// release, of a button, on the label or off it.
+// release, of a button, on the label or off it. A press off the label is the form's (a press
+// elsewhere on it); a release off the label is the label's, which had the press.
 struct Step {
   enum Kind { Press, DoublePress, Release } What;
   bool OnLabel = true;
@@ -86,17 +88,20 @@ TEST_P(LabelClicks, FollowTheOneClickRule) {
   auto* backend = new fake::Backend;  // NOLINT: the application takes ownership just below
   gui::TApplication application{std::unique_ptr<gui::Backend>(backend)};
   BareForm form(application);
-  gui::TLabel label(form);
+  auto& label = dynamic_cast<gui::TLabel&>(form.Adopt(std::make_unique<gui::TLabel>(form)));
   std::string seen;
   label.OnClick = [&](gui::TObject*) { seen += 'c'; };
   label.OnDblClick = [&](gui::TObject*) { seen += 'd'; };
-  gui::ControlEvents& mouse = *backend->Form.LabelEvents.at(0);
+  gui::ControlEvents& onLabel = *backend->Form.LabelEvents.at(0);
+  gui::FormEvents& onForm = *backend->Form.Events;
 
   for (const Step& step : GetParam().Steps) {
     if (step.What == Step::Release) {
-      mouse.MouseUp(step.Button, step.OnLabel);
+      onLabel.MouseUp(step.Button, step.OnLabel);
+    } else if (step.OnLabel) {
+      onLabel.MouseDown(step.Button, step.What == Step::DoublePress);
     } else {
-      mouse.MouseDown(step.Button, step.What == Step::DoublePress, step.OnLabel);
+      onForm.MouseDown(step.Button);
     }
   }
   EXPECT_EQ(seen, GetParam().Expected);

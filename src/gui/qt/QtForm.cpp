@@ -38,7 +38,7 @@ void FormWidget::ContentChanged() {
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
   const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
-  if (event->key() == Qt::Key_Menu || shiftF10) PopupAtDigits();
+  if (event->key() == Qt::Key_Menu || shiftF10) events.KeyboardContextPopup();
   if (const auto key = VirtualKey(event->key(), event->modifiers())) {
     events.KeyDown(*key, ShiftStateOf(event->modifiers()));
   }
@@ -54,24 +54,15 @@ void FormWidget::keyReleaseEvent(QKeyEvent* event) {
 
 void FormWidget::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() == QContextMenuEvent::Keyboard) {
-    PopupAtDigits();
+    events.KeyboardContextPopup();
   } else {
     events.ContextPopup({event->globalPos().x(), event->globalPos().y()});
   }
 }
 
-// The menu opened from the keyboard has no pointer to follow: it opens where the digits start.
-void FormWidget::PopupAtDigits() {
-  const auto* label = findChild<LabelWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  const QPoint at = mapToGlobal(label != nullptr ? label->pos() : QPoint(0, 0));
-  events.ContextPopup({at.x(), at.y()});
-}
-
-// A press on the form away from its labels also ends whatever gesture a label was in.
+// A press on a label goes to the label's widget; this one is on the form around it.
 void FormWidget::mousePressEvent(QMouseEvent* event) {
-  for (auto* label : findChildren<LabelWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    label->PressedElsewhere(event->button());
-  }
+  if (const auto button = MouseButtonOf(event->button())) events.MouseDown(*button);
   QWidget::mousePressEvent(event);
 }
 
@@ -168,5 +159,10 @@ TWindowState QtFormPeer::WindowState() const {
 }
 
 HWND QtFormPeer::Handle() const { return widget.get(); }
+
+TPoint QtFormPeer::ClientToScreen(TPoint client) const {
+  const QPoint at = widget->mapToGlobal(QPoint(client.X, client.Y));
+  return {at.x(), at.y()};
+}
 
 }  // namespace gui::qt

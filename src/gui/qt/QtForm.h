@@ -29,7 +29,6 @@ class FormWidget : public QWidget {
 
  private:
   void UpdateMask();
-  void PopupAtDigits();
 
   FormEvents& events;
   bool transparent = false;
@@ -58,6 +57,7 @@ class QtFormPeer : public FormPeer {
   void Repaint() override;
   [[nodiscard]] TWindowState WindowState() const override;
   [[nodiscard]] HWND Handle() const override;
+  [[nodiscard]] TPoint ClientToScreen(TPoint client) const override;
 
  private:
   void ApplyWindowFlags();

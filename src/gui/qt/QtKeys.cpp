@@ -69,4 +69,13 @@ std::optional<char> TypedCharacter(const QKeyEvent& event) {
   return static_cast<char>(unit);
 }
 
+std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return TMouseButton::mbLeft;
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace gui::qt

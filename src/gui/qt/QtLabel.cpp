@@ -6,20 +6,9 @@
 
 #include "gui/qt/QtColors.h"
 #include "gui/qt/QtForm.h"
+#include "gui/qt/QtKeys.h"
 
 namespace gui::qt {
-namespace {
-
-std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::LeftButton: return TMouseButton::mbLeft;
-    case Qt::RightButton: return TMouseButton::mbRight;
-    case Qt::MiddleButton: return TMouseButton::mbMiddle;
-    default: return std::nullopt;
-  }
-}
-
-}  // namespace
 
 LabelWidget::LabelWidget(FormWidget& form, ControlEvents& controlEvents)
     : QLabel(&form), owner(form), events(controlEvents) {
@@ -35,21 +24,17 @@ void LabelWidget::Changed() {
   owner.ContentChanged();
 }
 
-void LabelWidget::PressedElsewhere(Qt::MouseButton pressed) {
-  if (const auto button = ButtonOf(pressed)) events.MouseDown(*button, false, false);
-}
-
 void LabelWidget::mousePressEvent(QMouseEvent* event) {
-  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, false, true);
+  if (const auto button = MouseButtonOf(event->button())) events.MouseDown(*button, false);
 }
 
 void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, true, true);
+  if (const auto button = MouseButtonOf(event->button())) events.MouseDown(*button, true);
 }
 
 // The release comes here wherever it is, as the press was here.
 void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (const auto button = ButtonOf(event->button())) {
+  if (const auto button = MouseButtonOf(event->button())) {
     events.MouseUp(*button, rect().contains(event->position().toPoint()));
   }
 }

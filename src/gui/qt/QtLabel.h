@@ -16,8 +16,6 @@ class LabelWidget : public QLabel {
   LabelWidget(FormWidget& form, ControlEvents& controlEvents);
   // Text, font or position changed: fit the text and let the form follow what it shows.
   void Changed();
-  // A press on the form away from the label.
-  void PressedElsewhere(Qt::MouseButton button);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

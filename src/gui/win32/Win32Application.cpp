@@ -23,11 +23,11 @@ std::unique_ptr<Backend> CreatePlatformBackend() {
   return std::make_unique<win32::Win32Application>();
 }
 
-// A GUI program has no console to write to: the box needs no window of ours.
 namespace {
 
-// Also on the error stream, for logs and for Wine's terminal; the box alone is seen only by
-// someone at the screen. It needs no window of ours.
+// The box, and the same words on the error stream: a GUI program opens no console, but its
+// stream still reaches a log, a redirection or Wine's terminal, where a box alone would be
+// seen only by someone at the screen. The box needs no window of ours.
 void ShowErrorBox(const std::string& title, const std::string& message) {
   std::fprintf(stderr, "murvik: %s\n", message.c_str());
   std::fflush(stderr);

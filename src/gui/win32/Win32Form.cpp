@@ -123,7 +123,7 @@ void Win32FormPeer::SetBorderStyle(TFormBorderStyle borderStyle) {
   // The client area stays where it is on the screen, so the digits do not jump when the
   // frame comes or goes.
   POINT clientOrigin{0, 0};
-  ClientToScreen(handle, &clientOrigin);
+  ::ClientToScreen(handle, &clientOrigin);
   RECT client{};
   GetClientRect(handle, &client);
 
@@ -186,6 +186,12 @@ TWindowState Win32FormPeer::WindowState() const {
 }
 
 gui::HWND Win32FormPeer::Handle() const { return window.get(); }
+
+TPoint Win32FormPeer::ClientToScreen(TPoint client) const {
+  POINT screen{ToDevice(client.X, pixelsPerInch), ToDevice(client.Y, pixelsPerInch)};
+  ::ClientToScreen(window.get(), &screen);
+  return {screen.x, screen.y};
+}
 
 LRESULT CALLBACK Win32FormPeer::WindowProcedure(::HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam) {
@@ -266,16 +272,14 @@ Win32LabelPeer* Win32FormPeer::LabelAt(POINT client) const {
 void Win32FormPeer::MouseDown(LPARAM position, bool doublePress) {
   const POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
   Win32LabelPeer* label = LabelAt(point);
-  if (label != nullptr) {
-    // The release belongs to this label even when it comes outside the window.
-    SetCapture(window.get());
-    pressedLabel = label;
+  if (label == nullptr) {
+    events.MouseDown(TMouseButton::mbLeft);
+    return;
   }
-  // A press elsewhere also ends whatever gesture a label was in.
-  const std::vector<Win32LabelPeer*> all = labels;
-  for (Win32LabelPeer* each : all) {
-    each->Events().MouseDown(TMouseButton::mbLeft, doublePress, each == label);
-  }
+  // The release belongs to this label even when it comes outside the window.
+  SetCapture(window.get());
+  pressedLabel = label;
+  label->Events().MouseDown(TMouseButton::mbLeft, doublePress);
 }
 
 void Win32FormPeer::MouseUp(LPARAM position) {
@@ -294,22 +298,16 @@ void Win32FormPeer::CaptureLost() {
 
 bool Win32FormPeer::ContextMenu(LPARAM position) {
   POINT screen{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
-  if (screen.x == -1 && screen.y == -1) {
-    // From the keyboard (the menu key, Shift+F10): at the top left of the digits.
-    screen = {0, 0};
-    if (!labels.empty()) {
-      const RECT bounds = labels.front()->Bounds();
-      screen = {bounds.left, bounds.top};
-    }
-    ClientToScreen(window.get(), &screen);
-  } else {
-    // The title bar and the frame keep the system menu.
-    POINT client = screen;
-    ScreenToClient(window.get(), &client);
-    RECT area{};
-    GetClientRect(window.get(), &area);
-    if (PtInRect(&area, client) == FALSE) return false;
+  if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the menu key, Shift+F10
+    events.KeyboardContextPopup();
+    return true;
   }
+  // The title bar and the frame keep the system menu.
+  POINT client = screen;
+  ScreenToClient(window.get(), &client);
+  RECT area{};
+  GetClientRect(window.get(), &area);
+  if (PtInRect(&area, client) == FALSE) return false;
   events.ContextPopup({screen.x, screen.y});
   return true;
 }
