@@ -58,6 +58,11 @@ bool Bind(gui::TComponent& component, Component*& field) {
   return true;
 }
 
+// The digits never shrink to nothing: the smallest size is one point.
+void KeepVisible(gui::TFont& font) {
+  if (font.Size() == 0) font.SetSize(1);
+}
+
 }  // namespace
 
 std::optional<gui::EventHandler> TForm1::FindHandler(const std::string& name) {
@@ -105,7 +110,7 @@ void TForm1::FormKeyDown(gui::TObject* /*Sender*/, gui::Word& Key, gui::TShiftSt
   const int size = Label1->Font.Size();
   if (Key == gui::vk::Add) Label1->Font.SetSize(size + 1);
   if (Key == gui::vk::Subtract) Label1->Font.SetSize(size - 1);
-  if (Label1->Font.Size() == 0) Label1->Font.SetSize(1);
+  KeepVisible(Label1->Font);
 
   if (Key == gui::vk::Prior) countdown::StepUp(*this);
   if (Key == gui::vk::Next) countdown::StepDown(*this);
@@ -115,7 +120,8 @@ void TForm1::FormKeyPress(gui::TObject* /*Sender*/, char& Key) {
   int size = Label1->Font.Size();
   if (Key == '+') size += 1;
   if (Key == '-') size -= 1;
-  Label1->Font.SetSize(size == 0 ? 1 : size);
+  Label1->Font.SetSize(size);
+  KeepVisible(Label1->Font);
 }
 
 void TForm1::Reset1Click(gui::TObject* /*Sender*/) { countdown::RestartCountdown(*this); }

@@ -1,4 +1,5 @@
 #include "gui/qt/WaylandWindowSystem.h"
+#include "gui/qt/QtFindHelper.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -74,14 +75,6 @@ class WindowBackground : public QObject {
   QWidget& owner;
 };
 
-// Each helper carries its class's name as its object name, so that it is found again without
-// Qt's meta-object information, which qobject_cast needs.
-template <typename Helper>
-Helper* FindChild(QObject& window) {
-  return dynamic_cast<Helper*>(
-      window.findChild<QObject*>(Helper::Name, Qt::FindDirectChildrenOnly));
-}
-
 }  // namespace
 
 // A window with an alpha channel can leave pixels out; it must have one before it is created.
@@ -100,7 +93,7 @@ void WaylandWindowSystem::DemandAttention(QWidget& window, bool enabled) {
 }
 
 void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
-  auto* cover = FindChild<SeeThroughCover>(window);
+  auto* cover = FindHelper<SeeThroughCover>(window);
   if (cover == nullptr) cover = new SeeThroughCover(window);  // owned by the window
   key |= 0xFF000000U;
   QImage picture = cover->RenderBelow(window).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -127,7 +120,7 @@ void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
 }
 
 void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
-  if (auto* cover = FindChild<SeeThroughCover>(window)) cover->hide();
+  if (auto* cover = FindHelper<SeeThroughCover>(window)) cover->hide();
   if (QWindow* handle = window.windowHandle()) handle->setMask(QRegion());
 }
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "gui/qt/QtFindHelper.h"
 #include "gui/qt/WaylandWindowSystem.h"
 #include "gui/qt/X11WindowSystem.h"
 
@@ -48,8 +49,7 @@ class PendingFlags : public QObject {
 }  // namespace
 
 void WindowSystem::SetFlagsAfterClicks(QWidget& window, Qt::WindowFlags flags) {
-  auto* pending = dynamic_cast<PendingFlags*>(
-      window.findChild<QObject*>(PendingFlags::Name, Qt::FindDirectChildrenOnly));
+  auto* pending = FindHelper<PendingFlags>(window);
   if (pending == nullptr) pending = new PendingFlags(window, *this);  // owned by the window
   pending->Set(flags);
 }

@@ -1,4 +1,5 @@
 #include "gui/qt/X11WindowSystem.h"
+#include "gui/qt/QtFindHelper.h"
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -94,8 +95,7 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
   }
   // A change that comes quickly after another keeps the place the first one kept.
   QRect clientArea = handle->geometry();
-  if (auto* earlier = dynamic_cast<ClientAreaKeeper*>(
-          handle->findChild<QObject*>(ClientAreaKeeper::Name, Qt::FindDirectChildrenOnly))) {
+  if (auto* earlier = FindHelper<ClientAreaKeeper>(*handle)) {
     clientArea = earlier->Wanted();
     delete earlier;
   }
