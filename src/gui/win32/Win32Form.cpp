@@ -12,7 +12,6 @@
 #include "gui/win32/Win32Keys.h"
 #include "gui/win32/Win32Label.h"
 #include "gui/win32/Win32Menu.h"
-#include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32WindowClass.h"
 
 namespace {
@@ -65,7 +64,7 @@ DWORD ExStyleOf(::HWND window) {
 Win32FormPeer::Win32FormPeer(FormEvents& formEvents)
     : events(formEvents), pixelsPerInch(ScreenPixelsPerInch()) {
   const ::HINSTANCE module = GetModuleHandleA(nullptr);
-  RegisterWindowClass(FormClass, &Win32FormPeer::WindowProcedure, CS_DBLCLKS,
+  RegisterWindowClass(FormClass, &WindowProcedure<Win32FormPeer>, CS_DBLCLKS,
                       LoadIconA(module, "MAINICON"));
   // CW_USEDEFAULT lets the system place the window, as for any new window.
   window.reset(CreateWindowExA(0, FormClass, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -193,17 +192,9 @@ TPoint Win32FormPeer::ClientToScreen(TPoint client) const {
   return {screen.x, screen.y};
 }
 
-LRESULT CALLBACK Win32FormPeer::WindowProcedure(::HWND window, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
-  Win32FormPeer* form = WindowOwner<Win32FormPeer>(window, message, lParam);
-  if (form == nullptr || !form->window || form->destroying) {
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  return Guarded([&] { return form->Dispatch(message, wParam, lParam); });
-}
-
-LRESULT Win32FormPeer::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-  ::HWND handle = window.get();
+LRESULT Win32FormPeer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Until CreateWindowEx has returned, and while the window goes, the system's handling alone.
+  if (!window || destroying) return DefWindowProcA(handle, message, wParam, lParam);
   switch (message) {
     case WM_KEYDOWN: events.KeyDown(static_cast<Word>(wParam), CurrentShiftState()); return 0;
     case WM_SYSKEYDOWN:

@@ -44,11 +44,10 @@ class Win32FormPeer : public FormPeer {
   void AddLabel(Win32LabelPeer& label);
   void RemoveLabel(Win32LabelPeer& label);
   void Invalidate(const RECT& area) const;
+  // A message of the window, from the window procedure.
+  LRESULT Dispatch(::HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  static LRESULT CALLBACK WindowProcedure(::HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
-  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
   void MouseDown(LPARAM position, bool doublePress);
   void MouseUp(LPARAM position);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "gui/Exception.h"
-#include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32WindowClass.h"
 
 namespace gui::win32 {
@@ -15,7 +14,7 @@ constexpr const char* TimerHostClass = "MurvikTimerHost";
 }  // namespace
 
 TimerHost::TimerHost() {
-  RegisterWindowClass(TimerHostClass, &TimerHost::WindowProcedure, 0, nullptr);
+  RegisterWindowClass(TimerHostClass, &WindowProcedure<TimerHost>, 0, nullptr);
   // Unowned and never shown: it gets broadcasts but no taskbar button.
   window.reset(CreateWindowExA(0, TimerHostClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                GetModuleHandleA(nullptr), this));
@@ -31,25 +30,17 @@ void TimerHost::Add(Win32TimerPeer& timer) { timers.push_back(&timer); }
 
 void TimerHost::Remove(Win32TimerPeer& timer) { std::erase(timers, &timer); }
 
-LRESULT CALLBACK TimerHost::WindowProcedure(::HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-  TimerHost* host = WindowOwner<TimerHost>(window, message, lParam);
-  if (host != nullptr) {
-    if (message == WM_TIMER) {
-      return Guarded([&] {
-        host->TimerFired(static_cast<UINT_PTR>(wParam));
-        return LRESULT{0};
-      });
-    }
-    if (message == WM_POWERBROADCAST &&
-        (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)) {
-      return Guarded([&] {
-        host->Resumed();
-        return LRESULT{TRUE};
-      });
-    }
+LRESULT TimerHost::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) {
+    TimerFired(static_cast<UINT_PTR>(wParam));
+    return 0;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_POWERBROADCAST &&
+      (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)) {
+    Resumed();
+    return TRUE;
+  }
+  return DefWindowProcA(handle, message, wParam, lParam);
 }
 
 void TimerHost::TimerFired(UINT_PTR id) {

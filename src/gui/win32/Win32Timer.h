@@ -26,10 +26,10 @@ class TimerHost {
   [[nodiscard]] ::HWND Window() const { return window.get(); }
   void Add(Win32TimerPeer& timer);
   void Remove(Win32TimerPeer& timer);
+  // A message of the window, from the window procedure.
+  LRESULT Dispatch(::HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  static LRESULT CALLBACK WindowProcedure(::HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
   void TimerFired(UINT_PTR id);
   void Resumed();
 
