@@ -7,7 +7,7 @@ import os
 import threading
 import time
 
-from common import arguments, median, table
+from bench.common import arguments, median, table
 from murvik_e2e import Desktop, PropertySpy, sound_bursts
 
 RATE = 44100

@@ -5,12 +5,10 @@ import argparse
 import os
 import shlex
 import statistics
-import sys
+
+from murvik_e2e import caption, minutes_of
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
-
-from murvik_e2e import caption, minutes_of  # noqa: E402  (the path comes first)
 
 
 def arguments(description, add=None):

@@ -5,7 +5,7 @@ over all the program's threads."""
 import os
 import time
 
-from common import arguments, table
+from bench.common import arguments, table
 from murvik_e2e import Desktop
 
 TICKS = os.sysconf("SC_CLK_TCK")

@@ -4,7 +4,7 @@ show the total after the last one was sent?"""
 
 import time
 
-from common import arguments, median, table
+from bench.common import arguments, median, table
 from murvik_e2e import Desktop, caption, minutes_of
 
 

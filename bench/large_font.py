@@ -6,7 +6,7 @@ takes one more Page Up (queued behind all the size keys) to show in the caption.
 import os
 import time
 
-from common import arguments, table
+from bench.common import arguments, table
 from murvik_e2e import Desktop, caption, proc_status
 
 START_POINTS = 199  # the digits' size in the window's description

@@ -8,7 +8,7 @@ import shlex
 import subprocess
 import time
 
-from common import REPO, arguments, median, table
+from bench.common import REPO, arguments, median, table
 from murvik_e2e import Desktop, PropertySpy, proc_status, window_ids
 
 

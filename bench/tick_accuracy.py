@@ -6,7 +6,7 @@
 
 import time
 
-from common import arguments, hold_at, median, table
+from bench.common import arguments, hold_at, median, table
 from murvik_e2e import Desktop, Keys, caption, minutes_of
 
 LATEST = 120  # seconds past its due time that a tick is waited for

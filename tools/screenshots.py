@@ -1,24 +1,22 @@
 #!/usr/bin/env python3
 """Remakes the README's screenshots from the real program on a virtual display.
 
-    tools/screenshots.py [EXECUTABLE] [--out docs] [--name linux]
+    python3 -m tools.screenshots [EXECUTABLE] [--out docs] [--name linux]   (from the top folder)
 
 Takes light scheme, dark scheme, alarm and see-through black. The alarm comes from one
 minute on a clock sixty times as fast (libfaketime), so the whole run takes seconds; the
 Windows build under Wine takes a real minute:
 
-    tools/screenshots.py build/windows-x64/Murvik.exe --name windows \
+    python3 -m tools.screenshots build/windows-x64/Murvik.exe --name windows \
         --prefix "tests/win32/wine-clock.sh /usr/lib/wine/wine64 /usr/bin/wineserver win64"
 """
 
 import argparse
 import os
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from murvik_e2e import Desktop, is_red, is_white, wait_until  # noqa: E402
+from murvik_e2e import Desktop, is_red, is_white, wait_until
 
 
 def crop(desktop, source, target, margin=24):

@@ -4,7 +4,7 @@ import os
 import time
 import unittest
 
-from murvik_e2e import Desktop, is_black, is_dark, is_root, is_white, main, wait_until
+from murvik_e2e import Desktop, is_black, is_dark, is_white, main, wait_until
 
 
 class DisplayCommands(unittest.TestCase):
@@ -65,12 +65,7 @@ class DisplayCommands(unittest.TestCase):
                        what="above cleared")
 
             # Transparant in the dark scheme: the desktop shows where the window was black.
-            desktop.click(*digits_spot, repeat=2)
-            desktop.click(*digits_spot)  # frame back on, so the menu has a place to open
-            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10, what="the frame")
-            desktop.choose_menu_item(2, digits_spot)
-            shot = desktop.screenshot_until(lambda s: is_root(s.pixel(*empty_spot)), 10,
-                                            "the desktop through the window", "see-through")
+            shot = desktop.see_through_dark(digits_spot, digits_spot, empty_spot)
             self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
             self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
             # Clicks fall through the see-through parts; the menu opens from a white digit.

@@ -3,13 +3,13 @@ and see-through black still follows the digits."""
 
 import unittest
 
-from murvik_e2e import Desktop, is_dark, is_root, is_white, main, wait_until
+from murvik_e2e import Desktop, is_dark, is_white, main
 
 
 class HighDpi(unittest.TestCase):
     def test_twice_the_size_and_see_through(self):
         with Desktop(root_color="#3366cc", size=(1600, 900)) as desktop:
-            window = desktop.start_clock(extra_env={"QT_SCALE_FACTOR": "2"})
+            desktop.start_clock(extra_env={"QT_SCALE_FACTOR": "2"})
             x, y, width, height = desktop.geometry()
             self.assertEqual((width, height), (2 * 698, 2 * 335))
             area = (x, y, x + width, y + height)
@@ -24,12 +24,7 @@ class HighDpi(unittest.TestCase):
 
             middle = (x + width // 2, y + height // 2)
             empty = (x + 20, y + height - 20)
-            desktop.click(*middle, repeat=2)
-            desktop.click(*middle)
-            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10, what="frame")
-            desktop.choose_menu_item(2, empty)
-            shot = desktop.screenshot_until(lambda s: is_root(s.pixel(*empty)), 10,
-                                            "the desktop through the window", "see-through")
+            shot = desktop.see_through_dark(middle, empty, empty)
             self.assertGreater(shot.count(is_white, area), 8000, "white digits stay")
             self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 400, "no black left")
 

@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import tempfile
 
+from .pictures import is_root
 from .processes import Processes
 from .program import Program, program_command
 from .servers import WindowManager, start_sound_server, start_x_server
@@ -120,6 +121,21 @@ class Desktop(Display):
         if self.window:
             self.run(["xprop", "-id", self.window, "-remove", "_NET_FRAME_EXTENTS"])
         self.window_manager.restart(kill)
+
+    # -- the clock's displays ---------------------------------------------------------------
+
+    def see_through_dark(self, digits, menu_at, empty):
+        """The dark scheme made see-through, as a user does it: a double click on the digits
+        at digits, a click to bring the frame back (the menu needs a place to open), then
+        Transparant from the menu opened at menu_at. Returns the screenshot in which the
+        desktop shows at empty, where the window was black."""
+        self.click(*digits, repeat=2)
+        self.click(*digits)
+        wait_until(lambda: self.frame_extents(self.window) != (0, 0, 0, 0), 10,
+                   what="the frame")
+        self.choose_menu_item(2, menu_at)
+        return self.screenshot_until(lambda s: is_root(s.pixel(*empty)), 10,
+                                     "the desktop through the window", "see-through")
 
     # -- watchers --------------------------------------------------------------------------
 
