@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QTest>
 
-#include "form/Unit1.h"
 #include "countdown/Countdown.h"
+#include "form/Unit1.h"
 #include "gui/Application.h"
 #include "gui/Backend.h"
 #include "gui/qt/QtKeys.h"
