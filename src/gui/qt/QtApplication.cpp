@@ -13,9 +13,9 @@
 
 #include "gui/Exception.h"
 #include "gui/qt/QtForm.h"
+#include "gui/qt/QtSessionPlatform.h"
 #include "gui/qt/QtTimer.h"
-#include "gui/qt/SessionPlatform.h"
-#include "gui/qt/WindowSystem.h"
+#include "gui/qt/QtWindowSystem.h"
 
 namespace gui {
 

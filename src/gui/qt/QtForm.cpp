@@ -13,7 +13,7 @@
 #include "gui/qt/QtKeys.h"
 #include "gui/qt/QtLabel.h"
 #include "gui/qt/QtMenu.h"
-#include "gui/qt/WindowSystem.h"
+#include "gui/qt/QtWindowSystem.h"
 
 namespace gui::qt {
 

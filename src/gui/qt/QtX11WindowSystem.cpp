@@ -1,4 +1,4 @@
-#include "gui/qt/X11WindowSystem.h"
+#include "gui/qt/QtX11WindowSystem.h"
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>

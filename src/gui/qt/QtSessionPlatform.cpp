@@ -1,4 +1,4 @@
-#include "gui/qt/SessionPlatform.h"
+#include "gui/qt/QtSessionPlatform.h"
 
 #include <xcb/xcb.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/qt/WindowSystem.h"
+#include "gui/qt/QtWindowSystem.h"
 
 namespace gui::qt {
 
-class X11WindowSystem : public WindowSystem {
+class WaylandWindowSystem : public WindowSystem {
  public:
   void Prepare(QWidget& window) override;
   void DemandAttention(QWidget& window, bool enabled) override;

@@ -1,4 +1,4 @@
-#include "gui/qt/WaylandWindowSystem.h"
+#include "gui/qt/QtWaylandWindowSystem.h"
 
 #include <QApplication>
 #include <QBitmap>

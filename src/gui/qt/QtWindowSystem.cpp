@@ -1,11 +1,11 @@
-#include "gui/qt/WindowSystem.h"
+#include "gui/qt/QtWindowSystem.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWindow>
 
-#include "gui/qt/WaylandWindowSystem.h"
-#include "gui/qt/X11WindowSystem.h"
+#include "gui/qt/QtWaylandWindowSystem.h"
+#include "gui/qt/QtX11WindowSystem.h"
 
 namespace gui::qt {
 namespace {
