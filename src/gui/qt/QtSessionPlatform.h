@@ -4,6 +4,13 @@
 
 namespace gui::qt {
 
+// Whether the session's environment sets the variable to something.
+bool EnvironmentHas(const char* name);
+
+// Whether there is a screen to show the clock on: a display named in the environment, or a Qt
+// platform the user chose that needs none (offscreen, wayland, ...: Qt reports its own trouble).
+bool DisplayAvailable();
+
 // The Qt platform plugin the clock asks for, or an empty string for Qt's own choice: the
 // user's QT_QPA_PLATFORM always wins.
 //
