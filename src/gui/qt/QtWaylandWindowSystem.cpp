@@ -147,4 +147,8 @@ void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags
   });
 }
 
+// xdg-shell gives a window no way to ask to stay above others, and no compositor keeps one
+// there unasked.
+bool WaylandWindowSystem::KeepsAbove(QWidget& /*window*/) { return false; }
+
 }  // namespace gui::qt

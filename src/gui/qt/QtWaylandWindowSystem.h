@@ -11,6 +11,7 @@ class WaylandWindowSystem : public WindowSystem {
   void SeeThrough(QWidget& window, QRgb key) override;
   void SeeThroughOff(QWidget& window) override;
   void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override;
+  bool KeepsAbove(QWidget& window) override;
 };
 
 }  // namespace gui::qt
