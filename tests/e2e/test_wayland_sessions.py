@@ -22,108 +22,125 @@ def near(first, second, tolerance=8):
 class WaylandSessions(unittest.TestCase):
     def test_gnome_mutter_with_xwayland(self):
         with Session("mutter", xwayland=True) as session:
-            screen, x11 = session.screen, session.x11
-            desktop = session.desktop()
-            session.start_clock()
-            # Found on XWayland: the clock chose X11 by itself, as mutter keeps windows above.
-            window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
-                                90, 0.2, "the clock's window on XWayland")
-            x11.window = window
-            self.assertEqual(x11.title(), "Murvik")
-            x, y, width, height = x11.geometry()
-            area = (x, y, x + width, y + height)
-            shot = screen.screenshot_until(lambda s: min(s.pixel(x + width - 4, y + height - 4))
-                                           > 180, 30, "the window painted", "clock")
-            self.assertGreater(shot.count(is_dark, area), 2000, "dark digits")
-            wait_until(lambda: "FOCUSED" in x11.wm_state(), 10, what="the clock focused")
+            self.walk_through_xwayland(session)
 
-            empty_spot = (x + 20, y + height - 20)
-            # A click on the digits: the frame goes (mutter would resize the window to its old
-            # frame) and the digits stay where they were on screen; a second click: back.
-            digits_spot = (x + width // 2, y + height // 2)
-            above_client = (x + width // 2, y - 10)
-            digits = shot.bounding_box(is_dark, area, step=2)
-            for frame in (False, True):
-                session.click(*digits_spot)
-                screen.screenshot_until(
-                    lambda s: near(s.pixel(*above_client), desktop.pixel(*above_client)) != frame,
-                    10, "the frame to " + ("come back" if frame else "go"))
-                # mutter moves the window after the change, and back it comes, redrawn.
-                screen.screenshot_until(
-                    lambda s: s.bounding_box(is_dark, area, step=2) == digits, 10,
-                    "the digits where they were", "frame-" + str(frame))
-                self.assertEqual(x11.geometry(), (x, y, width, height))
+    def test_kde_kwin(self):
+        with Session("kwin", xwayland=True) as session:
+            self.walk_through_xwayland(session)
 
-            # A double click: the dark scheme (and the frame off); Transparant: the desktop
-            # shows where the window was black, the white digits stay, black is gone.
-            session.click(*digits_spot, repeat=2)
+    def walk_through_xwayland(self, session):
+        """Every command on a session whose XWayland's window manager keeps windows above: the
+        clock chooses X11 there by itself."""
+        screen, x11, name = session.screen, session.x11, session.compositor
+        desktop = session.desktop()
+        session.start_clock()
+        window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
+                            90, 0.2, "the clock's window on XWayland")
+        x11.window = window
+        self.assertEqual(x11.title(), "Murvik")
+        x, y, width, height = x11.geometry()
+        area = (x, y, x + width, y + height)
+        shot = screen.screenshot_until(lambda s: min(s.pixel(x + width - 4, y + height - 4))
+                                       > 180, 30, "the window painted", "clock")
+        self.assertGreater(shot.count(is_dark, area), 2000, "dark digits")
+        wait_until(lambda: "FOCUSED" in x11.wm_state(), 10, what="the clock focused")
+
+        empty_spot = (x + 20, y + height - 20)
+        # A click on the digits: the frame goes and the digits stay where they were on screen
+        # (mutter moves the window to its old frame, and the clock puts it back); a second
+        # click: the frame back.
+        digits_spot = (x + width // 2, y + height // 2)
+        above_client = (x + width // 2, y - 10)
+        digits = shot.bounding_box(is_dark, area, step=2)
+        for frame in (False, True):
+            session.click(*digits_spot)
             screen.screenshot_until(
-                lambda s: s.pixel(*empty_spot) == (0, 0, 0) and
-                near(s.pixel(*above_client), desktop.pixel(*above_client)), 10,
-                "dark, without the frame", "dark")
-            time.sleep(2.5)  # mutter moves the window after the change, and back it comes
-            x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
-            # The window is cut to its digits (X Shape, read back from XWayland). mutter draws
-            # the cut in most runs, not all: now and then it keeps showing the black until the
-            # window is next drawn, so the pictures are kept but not asserted on here.
-            def shape():
-                found = re.search(r"shape extents:\s+(\d+)x(\d+)\+(\d+)\+(\d+)",
-                                  x11.run(["xwininfo", "-shape", "-id", window]))
-                return tuple(int(g) for g in found.groups()) if found else None
+                lambda s: near(s.pixel(*above_client), desktop.pixel(*above_client)) != frame,
+                10, "the frame to " + ("come back" if frame else "go"))
+            screen.screenshot_until(
+                lambda s: s.bounding_box(is_dark, area, step=2) == digits, 10,
+                "the digits where they were", "frame-" + str(frame))
+            self.assertEqual(x11.geometry(), (x, y, width, height))
 
-            cut = wait_until(lambda: (shape() or (width, height))[:2] != (width, height), 10,
-                             what="the window cut to its digits") and shape()
-            white = screen.screenshot("see-through").bounding_box(is_white, area)
-            self.assertLessEqual((x + cut[2], y + cut[3]), white[:2])
-            self.assertGreaterEqual((x + cut[2] + cut[0], y + cut[3] + cut[1]), white[2:])
-            shot = screen.screenshot()
-            # Altijd boven: a window opened and focused afterwards stays below the clock.
-            # (The menu opens from a white digit: clicks on the see-through parts fall through.)
-            row = [px for px in range(x, x + width) if is_white(shot.pixel(px, digits_spot[1]))]
-            x11.choose_menu_item(1, (row[len(row) // 8], digits_spot[1]))
-            wait_until(lambda: "_NET_WM_STATE_ABOVE" in x11.wm_state(), 10, what="above")
-            # A window opened afterwards, partly over the clock's bottom edge, and focused by a
-            # click stays below the clock.
-            overlap = (x + 100, y + 150, x + 400, y + height)
-            before = screen.screenshot()
-            cover = session.processes.spawn(
-                ["xmessage", "-geometry", f"300x250+{x + 100}+{y + 150}", "cover"], session.env)
-            covered = wait_until(lambda: x11.find_window("^xmessage$"), 20, what="the new window")
-            session.click(x + 250, y + height + 60)
-            wait_until(lambda: hex(int(covered)) in x11.root_prop("_NET_ACTIVE_WINDOW"), 10,
-                       what="the new window focused")
-            stacking = x11.client_list(stacking=True)
-            self.assertGreater(stacking.index(hex(int(window))), stacking.index(hex(int(covered))))
-            after = screen.screenshot("above")
-            x0, y0, x1, y1 = overlap
-            digit_pixels = [(px, py) for py in range(y0, y1) for px in range(x0, x1)
-                            if is_white(before.pixel(px, py))]
-            self.assertTrue(digit_pixels)
-            self.assertTrue(all(is_white(after.pixel(*p)) for p in digit_pixels),
-                            "the white digits still show where the new window lies")
-            cover.terminate()
-            wait_until(lambda: x11.find_window("^xmessage$") is None, 10, what="window gone")
+        # A double click: the dark scheme (and the frame off); Transparant: the desktop
+        # shows where the window was black, the white digits stay, black is gone.
+        session.click(*digits_spot, repeat=2)
+        dark = screen.screenshot_until(
+            lambda s: s.pixel(*empty_spot) == (0, 0, 0) and
+            near(s.pixel(*above_client), desktop.pixel(*above_client)), 10,
+            "dark, without the frame", "dark")
+        wait_until(lambda: x11.frame_extents(window) in (None, (0, 0, 0, 0)) and
+                   x11.geometry() == (x, y, width, height), 10,
+                   what="the window back in its place without the frame")
+        x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
+        # The window is cut to its digits (X Shape, read back from XWayland), around every
+        # white digit drawn in the dark scheme. mutter draws the cut in most runs, not all: now
+        # and then it keeps showing the black until the window is next drawn; KWin's QPainter
+        # renderer (the one that runs here) keeps drawing the black. Their pictures are kept,
+        # not asserted on.
+        def shape():
+            found = re.search(r"shape extents:\s+(\d+)x(\d+)\+(\d+)\+(\d+)",
+                              x11.run(["xwininfo", "-shape", "-id", window]))
+            return tuple(int(g) for g in found.groups()) if found else None
 
-            # Page Up and release on a fast clock (a clock of its own: all the program's timers
-            # run fast there): the countdown runs; at zero, with another window over the clock,
-            # mutter marks it as asking for attention (it ignores a window in full view).
-            session.stop_clock()
-            session.start_clock(prefix=FAST_CLOCK)
-            window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
-                                90, 0.2, "the fast clock's window")
-            x11.window = window
-            x, y, width, height = x11.geometry()
-            screen.xdotool("mousemove", 2, 2)
-            screen.key(*["Prior"] * 6)
-            wait_until(lambda: (minutes_of(x11.title()) or 0) >= 1, 10, what="time set")
-            cover = session.processes.spawn(
-                ["xmessage", "-geometry", f"300x150+{x + 40}+{y + 40}", "cover"], session.env)
-            wait_until(lambda: x11.title() == caption(0), 30, what="the countdown to end")
-            wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in x11.wm_state(), 10,
-                       what="mutter to mark the clock as asking for attention")
-            cover.terminate()
+        cut = wait_until(lambda: (shape() or (width, height))[:2] != (width, height), 10,
+                         what="the window cut to its digits") and shape()
+        white = dark.bounding_box(is_white, area)
+        cut_box = (x + cut[2], y + cut[3], x + cut[2] + cut[0], y + cut[3] + cut[1])
+        for edge, (shaped, drawn) in enumerate(zip(cut_box, white)):
+            compare = self.assertLessEqual if edge < 2 else self.assertGreaterEqual
+            compare(shaped, drawn, f"the cut {cut_box} holds the white digits {white}")
+        shot = screen.screenshot("see-through")
+        # Altijd boven: a window opened and focused afterwards stays below the clock.
+        # (The menu opens from a white digit, as clicks on the see-through parts fall through;
+        # from the last one, away from where the new window will lie: KWin leaves a closed
+        # menu's last picture over a cut window until that is drawn anew.)
+        row = [px for px in range(x, x + width) if is_white(shot.pixel(px, digits_spot[1]))]
+        x11.choose_menu_item(1, (row[-1 - len(row) // 8], digits_spot[1]))
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" in x11.wm_state(), 10, what="above")
+        # A window opened afterwards, partly over the clock's bottom edge, and focused by a
+        # click stays below the clock.
+        overlap = (x + 100, y + 150, x + 400, y + height)
+        before = screen.screenshot()
+        cover = session.processes.spawn(
+            ["xmessage", "-geometry", f"300x250+{x + 100}+{y + 150}", "cover"], session.env)
+        covered = wait_until(lambda: x11.find_window("^xmessage$"), 20, what="the new window")
+        session.click(x + 250, y + height + 60)
+        wait_until(lambda: hex(int(covered)) in x11.root_prop("_NET_ACTIVE_WINDOW"), 10,
+                   what="the new window focused")
+        stacking = x11.client_list(stacking=True)
+        self.assertGreater(stacking.index(hex(int(window))), stacking.index(hex(int(covered))))
+        after = screen.screenshot("above")
+        x0, y0, x1, y1 = overlap
+        digit_pixels = [(px, py) for py in range(y0, y1) for px in range(x0, x1)
+                        if is_white(before.pixel(px, py))]
+        self.assertTrue(digit_pixels)
+        self.assertTrue(all(is_white(after.pixel(*p)) for p in digit_pixels),
+                        "the white digits still show where the new window lies")
+        cover.terminate()
+        wait_until(lambda: x11.find_window("^xmessage$") is None, 10, what="window gone")
 
-            session.clock_running()
+        # Page Up and release on a fast clock (a clock of its own: all the program's timers
+        # run fast there): the countdown runs; at zero, with another window over the clock,
+        # the window manager marks it as asking for attention (mutter ignores a window in
+        # full view).
+        session.stop_clock()
+        session.start_clock(prefix=FAST_CLOCK)
+        window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
+                            90, 0.2, "the fast clock's window")
+        x11.window = window
+        x, y, width, height = x11.geometry()
+        screen.xdotool("mousemove", 2, 2)
+        screen.key(*["Prior"] * 6)
+        wait_until(lambda: (minutes_of(x11.title()) or 0) >= 1, 10, what="time set")
+        cover = session.processes.spawn(
+            ["xmessage", "-geometry", f"300x150+{x + 40}+{y + 40}", "cover"], session.env)
+        wait_until(lambda: x11.title() == caption(0), 30, what="the countdown to end")
+        wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in x11.wm_state(), 10,
+                   what=f"{name} to mark the clock as asking for attention")
+        cover.terminate()
+
+        session.clock_running()
 
     def test_weston_native_at_one_and_a_half(self):
         with Session("weston", xwayland=False, size=(1280, 800)) as session:
