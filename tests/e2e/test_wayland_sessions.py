@@ -4,7 +4,6 @@ Wayland, at fractional and whole scales). Keys and clicks go through the composi
 show what it draws."""
 
 import re
-import time
 import unittest
 
 import murvik_e2e
@@ -17,6 +16,14 @@ FAST_CLOCK = ["faketime", "-f", "+0 x60"]
 def near(first, second, tolerance=8):
     """The same colour give or take what a compositor's blending (and shadow) changes."""
     return all(abs(a - b) <= tolerance for a, b in zip(first, second))
+
+
+def changed_box(before, after):
+    """The smallest (x0, y0, x1, y1) holding every pixel that differs between two pictures."""
+    changed = [(x, y) for y in range(after.height) for x in range(after.width)
+               if before.pixel(x, y) != after.pixel(x, y)]
+    xs, ys = [x for x, _ in changed], [y for _, y in changed]
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if changed else None
 
 
 class WaylandSessions(unittest.TestCase):
@@ -65,13 +72,13 @@ class WaylandSessions(unittest.TestCase):
         # A double click: the dark scheme (and the frame off); Transparant: the desktop
         # shows where the window was black, the white digits stay, black is gone.
         session.click(*digits_spot, repeat=2)
+        # Seen without the frame, and in its place by XWayland's account too (mutter moves the
+        # window when the frame goes, and the clock puts it back).
         dark = screen.screenshot_until(
             lambda s: s.pixel(*empty_spot) == (0, 0, 0) and
-            near(s.pixel(*above_client), desktop.pixel(*above_client)), 10,
-            "dark, without the frame", "dark")
-        wait_until(lambda: x11.frame_extents(window) in (None, (0, 0, 0, 0)) and
-                   x11.geometry() == (x, y, width, height), 10,
-                   what="the window back in its place without the frame")
+            near(s.pixel(*above_client), desktop.pixel(*above_client)) and
+            x11.geometry() == (x, y, width, height), 10,
+            "dark, without the frame, in its place", "dark")
         x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
         # The window is cut to its digits (X Shape, read back from XWayland), around every
         # white digit drawn in the dark scheme. mutter draws the cut in most runs, not all: now
@@ -146,7 +153,7 @@ class WaylandSessions(unittest.TestCase):
         with Session("weston", xwayland=False, size=(1280, 800)) as session:
             screen = session.screen
             desktop = session.desktop()
-            session.start_clock(extra_env={"QT_SCALE_FACTOR": "1.5"})
+            session.start_clock(extra_env={"QT_SCALE_FACTOR": "1.5", "WAYLAND_DEBUG": "client"})
             x0, y0, x1, y1 = wait_until(
                 lambda: session.clock_running() and session.toplevels().get("Murvik"), 90, 0.2,
                 "the clock's window in weston")
@@ -204,12 +211,13 @@ class WaylandSessions(unittest.TestCase):
             # frame away) and reach the window on a white digit.
             through = next((px, middle[1]) for px in range(x0 + 20, x1)
                            if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+            before = len(session.clock.log())
             session.click(*through)
-            time.sleep(1.5)
-            self.assertEqual(session.toplevels().get(title), framed, "the click went through")
             row = [px for px in range(x0 + 20, x1 - 20) if is_white(shot.pixel(px, middle[1]))]
             session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
             wait_until(changed, 10, what="a click on a white digit to take the frame away")
+            # Its press and release are the only ones the clock got (input arrives in order).
+            self.assertEqual(session.clock_buttons(before), 2, "the click went through")
 
             session.clock_running()
 
@@ -245,12 +253,17 @@ class WaylandSessions(unittest.TestCase):
                     session.click((x0 + x1) // 2, (y0 + y1) // 2, repeat=2)
                     changed = lambda: next((box for box in [session.toplevels().get(
                         "Murvik")] if box not in (None, framed)), None)
-                    wait_until(changed, 10, what="the dark scheme without the frame")
-                    time.sleep(1)  # the frame goes in two steps (flags set twice), then settles
-                    bare = changed()
+                    # The frame may go in more than one step: the window without it, drawn
+                    # black, in the same place before and after the picture.
+                    def dark_without_frame():
+                        box = changed()
+                        spot = box and (box[0] + 20, box[3] - 20)
+                        drawn = box and screen.screenshot().pixel(*spot) == (0, 0, 0)
+                        return box if drawn and changed() == box else None
+
+                    bare = wait_until(dark_without_frame, 10,
+                                      what="the dark scheme without the frame")
                     empty_spot = (bare[0] + 20, bare[3] - 20)
-                    screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
-                                            "black")
                     session.choose_menu_item(1, empty_spot)
                     shot = screen.screenshot_until(
                         lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
@@ -260,6 +273,65 @@ class WaylandSessions(unittest.TestCase):
                     self.assertLess(shot.count(lambda p: p == (0, 0, 0), digits), 100,
                                     "no black fringe")
                     session.stop_clock()
+
+    def test_sway_native(self):
+        """wlroots' sway 1.7: its XWayland's window manager cannot keep a window above others,
+        so the clock is a native Wayland window there (floating, by the session's rule), and
+        "Altijd boven" says it cannot work. On a clock ten times as fast from the start, for
+        the countdown at the end."""
+        with Session("sway", xwayland=True) as session:
+            screen = session.screen
+            desktop = session.desktop()
+            session.start_clock(prefix=["faketime", "-f", "+0 x10"])
+            clock = lambda: next((w for w in session.sway_windows()
+                                  if w["name"].startswith("Murvik")), None)
+            window = wait_until(lambda: session.clock_running() and clock(), 90, 0.2,
+                                "the clock's window in sway")
+            self.assertEqual((window["name"], window["shell"]), ("Murvik", "xdg_shell"))
+            x0, y0, x1, y1 = framed = window["box"]
+            light = lambda p: min(p) > 200
+            shot = screen.screenshot_until(
+                lambda s: s.count(light, framed) > (x1 - x0) * (y1 - y0) // 2, 30,
+                "the window painted", "clock")
+            self.assertGreater(shot.count(is_dark, framed), 4000, "dark digits")
+
+            # A double click on the digits: the dark scheme.
+            middle = ((x0 + x1) // 2, (y0 + y1) // 2)
+            session.click(*middle, repeat=2)
+            black = lambda p: p == (0, 0, 0)
+            dark = screen.screenshot_until(lambda s: s.count(black, framed) > 10000, 10,
+                                           "the dark scheme", "dark")
+            bare = dark.bounding_box(black, framed)
+            empty_spot = (bare[0] + 20, bare[3] - 20)
+
+            # The menu: "Altijd boven" greyed out and unchecked, the items around it as usual.
+            session.click(*empty_spot, button=3)
+            menu = screen.screenshot_until(lambda s: s.pixel(*empty_spot) != (0, 0, 0), 10,
+                                           "the menu", "menu")
+            mx0, my0, mx1, my1 = changed_box(dark, menu)
+            rows = [(mx0, my0 + (my1 - my0) * n // 3, mx1, my0 + (my1 - my0) * (n + 1) // 3)
+                    for n in range(3)]
+            text = [menu.count(is_dark, row) for row in rows]
+            greyed = menu.count(lambda p: 80 <= max(p) and min(p) < 200, rows[1])
+            self.assertTrue(text[0] > 50 and text[2] > 50 and text[1] == 0 and greyed > 50,
+                            f"dark text per row {text}, greyed pixels {greyed} in the middle")
+            screen.key("Escape")
+            screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
+                                    "the menu closed")
+
+            # Transparant: the desktop where black was, white digits solid, no black left.
+            session.choose_menu_item(1, empty_spot)
+            shot = screen.screenshot_until(
+                lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
+                "the desktop through the window", "see-through")
+            self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
+            self.assertLess(shot.count(black, bare), 300, "no black left")
+
+            # Page Up and release: the caption counts down to zero.
+            screen.key("Prior")
+            wait_until(lambda: caption(1) in session.toplevels(), 10, what="one minute set")
+            wait_until(lambda: caption(0) in session.toplevels(), 30,
+                       what=f"the countdown; windows: {session.toplevels()}")
 
     def test_gnome_mutter_without_xwayland(self):
         with Session("mutter", xwayland=False) as session:
@@ -286,10 +358,17 @@ class WaylandSessions(unittest.TestCase):
             middle = ((x0 + x1) // 2, (y0 + y1) // 2)
             session.click(*middle, repeat=2)
             black = lambda p: p == (0, 0, 0)
-            screen.screenshot_until(lambda s: black(s.pixel(x0 + 100, y0 + 15)), 10,
-                                    "the dark scheme without the frame")
-            time.sleep(1)  # the frame goes in two steps (flags set twice), then settles
-            shot = screen.screenshot("dark")
+            # The frame may go in more than one step: the window's black the same in two
+            # pictures in a row.
+            boxes = [None]
+
+            def dark_without_frame(shot):
+                boxes.append(shot.bounding_box(black, nested, step=2)
+                             if black(shot.pixel(x0 + 100, y0 + 15)) else None)
+                return boxes[-1] is not None and boxes[-1] == boxes[-2]
+
+            shot = screen.screenshot_until(dark_without_frame, 10,
+                                           "the dark scheme without the frame", "dark")
             bare = shot.bounding_box(black, nested)
             empty_spot = (bare[0] + 30, bare[3] - 30)
             session.choose_menu_item(1, empty_spot)
@@ -304,14 +383,14 @@ class WaylandSessions(unittest.TestCase):
             row = [px for px in range(bare[0], bare[2]) if is_white(shot.pixel(px, middle[1]))]
             through = next((px, middle[1]) for px in range(row[0], row[-1])
                            if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+            before = len(session.clock.log())
             session.click(*through)
-            time.sleep(1.5)
-            unchanged = screen.screenshot("through")
-            self.assertLess(abs(unchanged.count(light, nested) - shot.count(light, nested)), 2000,
-                            "the click on the desktop reached the clock")
             session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
-            screen.screenshot_until(lambda s: s.count(light, nested) > unchanged.count(
+            screen.screenshot_until(lambda s: s.count(light, nested) > shot.count(
                 light, nested) + 5000, 10, "a click on a white digit to bring the frame back")
+            # Its press and release are the only ones the clock got (input arrives in order).
+            self.assertEqual(session.clock_buttons(before), 2,
+                             "the click on the desktop reached the clock")
 
             # Page Up and release on a clock ten times as fast (Qt's own key repeat runs fast
             # there too): the caption counts down to zero.

@@ -244,8 +244,16 @@ class Session:
     def choose_menu_item(self, from_bottom, at):
         """Opens the context menu at a screen point and picks an item by the keyboard, counted
         from the bottom (1: the last), as a menu's position differs between compositors."""
-        self.click(*at, button=3)
-        time.sleep(0.5)
+        x, y = at
+        around = (max(0, x - 150), max(0, y - 100), min(self.size[0], x + 150),
+                  min(self.size[1], y + 100))
+        before = self.screen.screenshot()
+        self.click(x, y, button=3)
+        # The menu on the screen, wherever it opened around the pointer: keys go to it then.
+        self.screen.screenshot_until(
+            lambda s: sum(before.pixel(px, py) != s.pixel(px, py)
+                          for py in range(around[1], around[3], 2)
+                          for px in range(around[0], around[2], 2)) > 300, 10, "the menu")
         self.screen.key(*["Up"] * from_bottom, "Return", delay=100)
         self.screen.xdotool("mousemove", 1, 1)  # out of the pictures
 
@@ -261,6 +269,11 @@ class Session:
     def stop_clock(self):
         self.clock.terminate()
         self.clock.wait(timeout=30)
+
+    def clock_buttons(self, since=0):
+        """How many pointer button events (presses and releases) the clock has received, by
+        its own record (WAYLAND_DEBUG=client), from character `since` of its output on."""
+        return len(re.findall(r"\]\s+wl_pointer@\d+\.button\(", self.clock.log()[since:]))
 
     def clock_running(self):
         if self.clock.poll() is not None:
@@ -284,18 +297,23 @@ class Session:
         return found
 
     def _sway_toplevels(self):
+        return {window["name"]: window["box"] for window in self.sway_windows()}
+
+    def sway_windows(self):
+        """sway's windows: [{"name": title, "shell": "xdg_shell" or "xwayland", "box": (x0, y0,
+        x1, y1) of what the window draws}]."""
         sockets = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
         tree = subprocess.run(["swaymsg", "-s", sockets[0], "-r", "-t", "get_tree"],
                               capture_output=True, text=True, timeout=10, check=True).stdout
-        found, pending = {}, [json.loads(tree)]
+        found, pending = [], [json.loads(tree)]
         while pending:
             node = pending.pop()
             pending += node.get("nodes", []) + node.get("floating_nodes", [])
             if node.get("pid") and node.get("name") is not None:
-                x, y = node["rect"]["x"] + node["window_rect"]["x"], \
-                    node["rect"]["y"] + node["window_rect"]["y"]
-                found[node["name"]] = (x, y, x + node["window_rect"]["width"],
-                                       y + node["window_rect"]["height"])
+                outer, inner = node["rect"], node["window_rect"]
+                x, y = outer["x"] + inner["x"], outer["y"] + inner["y"]
+                found.append({"name": node["name"], "shell": node.get("shell"),
+                              "box": (x, y, x + inner["width"], y + inner["height"])})
         return found
 
     def protocol_log(self):
