@@ -1,7 +1,6 @@
 """Digit size, border, colour schemes, stay on top and see-through black, as a user sees them."""
 
 import os
-import time
 import unittest
 
 from murvik_e2e import Desktop, is_black, is_dark, is_root, is_white, main, wait_until
@@ -19,9 +18,9 @@ class DisplayCommands(unittest.TestCase):
             # Keypad plus: two points a press, the digits grow, the window does not.
             before = desktop.screenshot().bounding_box(is_dark, area, step=2)
             desktop.key("KP_Add", "KP_Add", "KP_Add")
-            time.sleep(0.5)
-            after = desktop.screenshot("bigger").bounding_box(is_dark, area, step=2)
-            self.assertGreater(after[3] - after[1], before[3] - before[1] + 5)
+            taller = lambda shot: (lambda box: box[3] - box[1])(
+                shot.bounding_box(is_dark, area, step=2)) > before[3] - before[1] + 5
+            desktop.screenshot_until(taller, 10, "bigger digits", "bigger")
             self.assertEqual(desktop.geometry()[2:], (width, height))
             desktop.key("KP_Subtract", "KP_Subtract", "KP_Subtract")
 
@@ -31,7 +30,7 @@ class DisplayCommands(unittest.TestCase):
             desktop.run(["xdotool", "mousedown", "1"])
             desktop.move_pointer(x + width + 40, y + height // 2)
             desktop.run(["xdotool", "mouseup", "1"])
-            time.sleep(1)
+            desktop.settle()  # the release handled
             self.assertNotEqual(desktop.frame_extents(window), (0, 0, 0, 0), "no click")
 
             # A click on the digits takes the frame away; the digits stay where they were.
@@ -116,7 +115,7 @@ class DisplayCommands(unittest.TestCase):
             mx, my, mwidth, mheight = desktop.geometry()
             desktop.click(mx + 200, my + 150, repeat=2)
             wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10, what="no frame")
-            time.sleep(1)
+            desktop.settle((mx + 200, my + 150))  # the double click handled, the window redrawn
             # Wine tells the window manager that a window without a caption that covers the
             # screen is full-screen; to the program it is still maximized.
             still = ("_NET_WM_STATE_FULLSCREEN" in desktop.wm_state()
