@@ -1,6 +1,7 @@
 """Digit size, border, colour schemes, stay on top and see-through black, as a user sees them."""
 
 import os
+import time
 import unittest
 
 from murvik_e2e import Desktop, is_black, is_dark, is_root, is_white, main, wait_until
