@@ -1,12 +1,14 @@
-"""Wayland sessions: a compositor (mutter or weston) shown in a window on an Xvfb of its own,
-which stands for the user's monitor. Pictures are taken of that screen, so they show what the
+"""Wayland sessions: a compositor (mutter, weston, KWin or sway) shown in a window on an Xvfb of
+its own, which stands for the user's monitor. Pictures are taken of that screen, so they show what the
 compositor draws; keys and clicks sent to that screen enter the compositor as a user's do and
 reach native Wayland clients and XWayland clients alike. The program gets the environment a
 session gives its programs: XDG_RUNTIME_DIR and WAYLAND_DISPLAY, and DISPLAY with XAUTHORITY
 where XWayland runs."""
 
 import glob
+import json
 import os
+import pwd
 import re
 import shutil
 import subprocess
@@ -32,8 +34,39 @@ startup-animation=none
 """
 
 
+# KWin without Plasma draws no wallpaper: a window of the desktop's type, all of the desktop's
+# colour, stands in for it (KWin's window rules make it one, without a frame, across the screen).
+KWIN_DESKTOP_TITLE = "wallpaper"
+KWIN_RULES = """[General]
+count=1
+rules=1
+
+[1]
+Description=the desktop's background
+title={title}
+titlematch=1
+type=1
+typerule=2
+noborder=true
+noborderrule=2
+position=0,0
+positionrule=2
+size={width},{height}
+sizerule=2
+"""
+
+# sway refuses to run as root: it runs as this system user, made if missing.
+SWAY_USER = "murvik-sway"
+SWAY_CONFIG = """xwayland enable
+output * bg #3366cc solid_color
+for_window [title="^Murvik"] floating enable
+exec sh -c 'echo "$DISPLAY" > "$XDG_RUNTIME_DIR/xwayland-display"'
+"""
+
+
 class Session:
-    """compositor: "mutter" or "weston"; xwayland: whether the session offers X11 clients."""
+    """compositor: "mutter", "weston", "kwin" or "sway"; xwayland: whether the session offers
+    X11 clients (KWin and sway always do)."""
 
     def __init__(self, compositor, xwayland, size=(1024, 768)):
         self.compositor, self.xwayland, self.size = compositor, xwayland, size
@@ -41,6 +74,8 @@ class Session:
         self.workdir = tempfile.mkdtemp(prefix="murvik-wayland-")
         self.runtime = os.path.join(self.workdir, "runtime")
         os.mkdir(self.runtime, 0o700)
+        if compositor == "sway":
+            self._hand_runtime_to_sway_user()
         artifacts = os.path.join(os.environ.get("MURVIK_ARTIFACTS", self.workdir), compositor)
         self.screen = Display(dict(os.environ), artifacts)
         self.x11 = None  # XWayland as its clients see it
@@ -75,9 +110,33 @@ class Session:
         wait_until(lambda: os.path.exists(bus), 20, what="the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
 
+    def _hand_runtime_to_sway_user(self):
+        try:
+            user = pwd.getpwnam(SWAY_USER)
+        except KeyError:
+            subprocess.run(["useradd", "--system", "--no-create-home", "--shell",
+                            "/usr/sbin/nologin", SWAY_USER], check=True)
+            user = pwd.getpwnam(SWAY_USER)
+        os.chmod(self.workdir, 0o711)
+        os.chown(self.runtime, user.pw_uid, user.pw_gid)
+
     def _start_compositor(self):
         env = dict(self.env, DISPLAY=self.screen.env["DISPLAY"])
-        if self.compositor == "mutter":
+        width, height = self.size
+        if self.compositor == "kwin":
+            argv, env = self._kwin_command(env)
+        elif self.compositor == "sway":
+            config = os.path.join(self.workdir, "sway.config")
+            with open(config, "w") as file:
+                file.write(SWAY_CONFIG)
+            # setpriv turns into sway as that user (runuser would stay, as its parent, and keep
+            # a signal meant for sway to itself).
+            argv = ["setpriv", f"--reuid={SWAY_USER}", f"--regid={SWAY_USER}", "--init-groups",
+                    "env", "-i", f"DISPLAY={env['DISPLAY']}",
+                    f"XDG_RUNTIME_DIR={self.runtime}",
+                    "WLR_BACKENDS=x11", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
+                    "sway", "-c", config]
+        elif self.compositor == "mutter":
             argv = ["mutter", "--nested", "--wayland", f"--wayland-display={SOCKET}"]
             argv += [] if self.xwayland else ["--no-x11"]
         else:
@@ -85,16 +144,49 @@ class Session:
             with open(ini, "w") as config:
                 config.write(WESTON_INI)
             argv = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={SOCKET}",
-                    f"--width={self.size[0]}", f"--height={self.size[1]}", f"--config={ini}",
+                    f"--width={width}", f"--height={height}", f"--config={ini}",
                     "--debug"] + ["--xwayland"] * self.xwayland
         self.log_path = os.path.join(self.workdir, "compositor.log")
         with open(self.log_path, "wb") as log:
             self.process = self.processes.spawn(argv, env, stdout=log, stderr=log)
-        socket = os.path.join(self.runtime, SOCKET)
+        if self.compositor == "sway":  # which names its socket itself
+            found = wait_until(lambda: self._alive() and glob.glob(
+                os.path.join(self.runtime, "wayland-[0-9]")), 60, 0.1, "sway to listen")
+            self.env["WAYLAND_DISPLAY"] = os.path.basename(found[0])
+        socket = os.path.join(self.runtime, self.env["WAYLAND_DISPLAY"])
         wait_until(lambda: self._alive() and os.path.exists(socket), 60, 0.1,
-                   f"{self.compositor} to listen on {SOCKET}")
-        if self.xwayland:
+                   f"{self.compositor} to listen on {socket}")
+        if self.compositor in ("kwin", "sway"):
+            self._connect_announced_xwayland()
+        elif self.xwayland:
             self._connect_xwayland()
+        if self.compositor == "kwin":
+            self.processes.spawn(
+                ["xmessage", "-title", KWIN_DESKTOP_TITLE, "-bg", "#3366cc", "-fg", "#3366cc",
+                 "-xrm", "*borderColor: #3366cc", "-xrm", "*borderWidth: 0", "."], self.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _kwin_command(self, env):
+        """KWin on its X11 backend, drawing with QPainter (its OpenGL path finds no way to show
+        pixmaps on Xvfb), configured in a folder of its own."""
+        # The installed kwin_wayland carries a file capability that a container may not grant;
+        # a copy has none, and KWin's platform plugin loads only under that same file name.
+        kwin = os.path.join(self.workdir, "kwin", "kwin_wayland")
+        os.mkdir(os.path.dirname(kwin))
+        shutil.copy(shutil.which("kwin_wayland"), kwin)
+        config = os.path.join(self.workdir, "config")
+        os.mkdir(config)
+        with open(os.path.join(config, "kwinrulesrc"), "w") as rules:
+            rules.write(KWIN_RULES.format(title=KWIN_DESKTOP_TITLE, width=self.size[0],
+                                          height=self.size[1]))
+        # KWin hands its XWayland's display only to the programs it starts itself.
+        announce = os.path.join(self.workdir, "announce-display")
+        with open(announce, "w") as script:
+            script.write('#!/bin/sh\necho "$DISPLAY" > "$XDG_RUNTIME_DIR/xwayland-display"\n')
+        os.chmod(announce, 0o755)
+        argv = [kwin, f"--x11-display={env['DISPLAY']}", "--xwayland", f"--socket={SOCKET}",
+                f"--width={self.size[0]}", f"--height={self.size[1]}", announce]
+        return argv, dict(env, XDG_CONFIG_HOME=config, KWIN_COMPOSE="Q")
 
     def _alive(self):
         if self.process.poll() is not None:
@@ -115,6 +207,20 @@ class Session:
         keys = glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*"))
         if keys:
             self.env["XAUTHORITY"] = keys[0]
+        self.x11 = Display(self.env, self.screen.artifacts)
+
+    def _connect_announced_xwayland(self):
+        """The XWayland display a program started by the compositor was given."""
+        path = os.path.join(self.runtime, "xwayland-display")
+
+        def announced():
+            self._alive()
+            if os.path.exists(path):
+                with open(path) as file:
+                    return file.read().strip()
+            return None
+
+        self.env["DISPLAY"] = wait_until(announced, 60, 0.1, f"{self.compositor}'s XWayland")
         self.x11 = Display(self.env, self.screen.artifacts)
 
     def desktop(self):
@@ -138,8 +244,16 @@ class Session:
     def choose_menu_item(self, from_bottom, at):
         """Opens the context menu at a screen point and picks an item by the keyboard, counted
         from the bottom (1: the last), as a menu's position differs between compositors."""
-        self.click(*at, button=3)
-        time.sleep(0.5)
+        x, y = at
+        around = (max(0, x - 150), max(0, y - 100), min(self.size[0], x + 150),
+                  min(self.size[1], y + 100))
+        before = self.screen.screenshot()
+        self.click(x, y, button=3)
+        # The menu on the screen, wherever it opened around the pointer: keys go to it then.
+        self.screen.screenshot_until(
+            lambda s: sum(before.pixel(px, py) != s.pixel(px, py)
+                          for py in range(around[1], around[3], 2)
+                          for px in range(around[0], around[2], 2)) > 300, 10, "the menu")
         self.screen.key(*["Up"] * from_bottom, "Return", delay=100)
         self.screen.xdotool("mousemove", 1, 1)  # out of the pictures
 
@@ -156,22 +270,50 @@ class Session:
         self.clock.terminate()
         self.clock.wait(timeout=30)
 
+    def clock_buttons(self, since=0):
+        """How many pointer button events (presses and releases) the clock has received, by
+        its own record (WAYLAND_DEBUG=client), from character `since` of its output on."""
+        return len(re.findall(r"\]\s+wl_pointer@\d+\.button\(", self.clock.log()[since:]))
+
     def clock_running(self):
         if self.clock.poll() is not None:
             raise AssertionError(f"the program ended with {self.clock.returncode}:\n"
                                  f"{self.clock.log()[-3000:]}")
         return True
 
-    # -- weston's own view of its windows ------------------------------------------------------
+    # -- the compositor's own view of its windows ---------------------------------------------
 
     def toplevels(self):
-        """{title: (x0, y0, x1, y1)} of weston's top-level windows, on the screen."""
+        """{title: (x0, y0, x1, y1)} of weston's or sway's top-level windows, on the screen: all
+        the window draws itself, its frame too where it draws one."""
+        if self.compositor == "sway":
+            return self._sway_toplevels()
         graph = subprocess.run(["weston-debug", "scene-graph"], env=self.env, capture_output=True,
                                text=True, timeout=10, check=False).stdout
         found = {}
         for match in re.finditer(r"top-level window '(.*)' of .*\n\s*position: \((-?\d+), "
                                  r"(-?\d+)\) -> \((-?\d+), (-?\d+)\)", graph):
             found[match.group(1)] = tuple(int(g) for g in match.groups()[1:])
+        return found
+
+    def _sway_toplevels(self):
+        return {window["name"]: window["box"] for window in self.sway_windows()}
+
+    def sway_windows(self):
+        """sway's windows: [{"name": title, "shell": "xdg_shell" or "xwayland", "box": (x0, y0,
+        x1, y1) of what the window draws}]."""
+        sockets = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+        tree = subprocess.run(["swaymsg", "-s", sockets[0], "-r", "-t", "get_tree"],
+                              capture_output=True, text=True, timeout=10, check=True).stdout
+        found, pending = [], [json.loads(tree)]
+        while pending:
+            node = pending.pop()
+            pending += node.get("nodes", []) + node.get("floating_nodes", [])
+            if node.get("pid") and node.get("name") is not None:
+                outer, inner = node["rect"], node["window_rect"]
+                x, y = outer["x"] + inner["x"], outer["y"] + inner["y"]
+                found.append({"name": node["name"], "shell": node.get("shell"),
+                              "box": (x, y, x + inner["width"], y + inner["height"])})
         return found
 
     def protocol_log(self):

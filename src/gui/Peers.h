@@ -102,6 +102,8 @@ class FormPeer {
   [[nodiscard]] virtual HWND Handle() const = 0;
   // A point of the client area, in design pixels, on the screen (as ContextPopup reports it).
   [[nodiscard]] virtual TPoint ClientToScreen(TPoint client) const = 0;
+  // Whether the window system keeps this window above others when its style asks for it.
+  [[nodiscard]] virtual bool CanStayOnTop() const = 0;
 };
 
 class TimerEvents {

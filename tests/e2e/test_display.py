@@ -19,9 +19,9 @@ class DisplayCommands(unittest.TestCase):
             # Keypad plus: two points a press, the digits grow, the window does not.
             before = desktop.screenshot().bounding_box(is_dark, area, step=2)
             desktop.key("KP_Add", "KP_Add", "KP_Add")
-            time.sleep(0.5)
-            after = desktop.screenshot("bigger").bounding_box(is_dark, area, step=2)
-            self.assertGreater(after[3] - after[1], before[3] - before[1] + 5)
+            taller = lambda shot: (lambda box: box[3] - box[1])(
+                shot.bounding_box(is_dark, area, step=2)) > before[3] - before[1] + 5
+            desktop.screenshot_until(taller, 10, "bigger digits", "bigger")
             self.assertEqual(desktop.geometry()[2:], (width, height))
             desktop.key("KP_Subtract", "KP_Subtract", "KP_Subtract")
 
@@ -31,7 +31,7 @@ class DisplayCommands(unittest.TestCase):
             desktop.run(["xdotool", "mousedown", "1"])
             desktop.move_pointer(x + width + 40, y + height // 2)
             desktop.run(["xdotool", "mouseup", "1"])
-            time.sleep(1)
+            desktop.settle()  # the release handled
             self.assertNotEqual(desktop.frame_extents(window), (0, 0, 0, 0), "no click")
 
             # A click on the digits takes the frame away; the digits stay where they were.
@@ -64,6 +64,32 @@ class DisplayCommands(unittest.TestCase):
             wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
                        what="above cleared")
 
+            # A window the user moves soon after a frame or stay-on-top change stays where the
+            # user put it: nothing puts it back.
+            def move_by_hand(to):
+                time.sleep(0.3)
+                desktop.xdotool("windowmove", window, *to)
+                wait_until(lambda: desktop.geometry()[:2] == to, 10, what=f"the window at {to}, where it was moved")
+                time.sleep(2.5)  # longer than a window manager takes to answer a change
+                now_x, now_y = desktop.geometry()[:2]
+                self.assertEqual(now_x, to[0], "x where the user put the window")
+                self.assertEqual(now_y, to[1], "y where the user put the window")
+
+            desktop.click(*digits_spot)
+            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10,
+                       what="the frame to go")
+            move_by_hand((40, 60))
+            desktop.choose_menu_item(1, (60, 60 + height - 20))
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
+            move_by_hand((x, y))
+            desktop.choose_menu_item(1, empty_spot)
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
+                       what="above cleared")
+            desktop.click(*digits_spot)
+            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10,
+                       what="the frame to come back")
+            self.assertEqual(desktop.geometry()[:2], (x, y))
+
             # Transparant in the dark scheme: the desktop shows where the window was black.
             shot = desktop.see_through_dark(digits_spot, digits_spot, empty_spot)
             self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
@@ -85,7 +111,7 @@ class DisplayCommands(unittest.TestCase):
             mx, my, mwidth, mheight = desktop.geometry()
             desktop.click(mx + 200, my + 150, repeat=2)
             wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10, what="no frame")
-            time.sleep(1)
+            desktop.settle((mx + 200, my + 150))  # the double click handled, the window redrawn
             # Wine tells the window manager that a window without a caption that covers the
             # screen is full-screen; to the program it is still maximized.
             still = ("_NET_WM_STATE_FULLSCREEN" in desktop.wm_state()

@@ -4,7 +4,6 @@ Wayland, at fractional and whole scales). Keys and clicks go through the composi
 show what it draws."""
 
 import re
-import time
 import unittest
 
 import murvik_e2e
@@ -19,117 +18,142 @@ def near(first, second, tolerance=8):
     return all(abs(a - b) <= tolerance for a, b in zip(first, second))
 
 
+def changed_box(before, after):
+    """The smallest (x0, y0, x1, y1) holding every pixel that differs between two pictures."""
+    changed = [(x, y) for y in range(after.height) for x in range(after.width)
+               if before.pixel(x, y) != after.pixel(x, y)]
+    xs, ys = [x for x, _ in changed], [y for _, y in changed]
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if changed else None
+
+
 class WaylandSessions(unittest.TestCase):
     def test_gnome_mutter_with_xwayland(self):
         with Session("mutter", xwayland=True) as session:
-            screen, x11 = session.screen, session.x11
-            desktop = session.desktop()
-            session.start_clock()
-            # Found on XWayland: the clock chose X11 by itself, as mutter keeps windows above.
-            window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
-                                90, 0.2, "the clock's window on XWayland")
-            x11.window = window
-            self.assertEqual(x11.title(), "Murvik")
-            x, y, width, height = x11.geometry()
-            area = (x, y, x + width, y + height)
-            shot = screen.screenshot_until(lambda s: min(s.pixel(x + width - 4, y + height - 4))
-                                           > 180, 30, "the window painted", "clock")
-            self.assertGreater(shot.count(is_dark, area), 2000, "dark digits")
-            wait_until(lambda: "FOCUSED" in x11.wm_state(), 10, what="the clock focused")
+            self.walk_through_xwayland(session)
 
-            empty_spot = (x + 20, y + height - 20)
-            # A click on the digits: the frame goes (mutter would resize the window to its old
-            # frame) and the digits stay where they were on screen; a second click: back.
-            digits_spot = (x + width // 2, y + height // 2)
-            above_client = (x + width // 2, y - 10)
-            digits = shot.bounding_box(is_dark, area, step=2)
-            for frame in (False, True):
-                session.click(*digits_spot)
-                screen.screenshot_until(
-                    lambda s: near(s.pixel(*above_client), desktop.pixel(*above_client)) != frame,
-                    10, "the frame to " + ("come back" if frame else "go"))
-                # mutter moves the window after the change, and back it comes, redrawn.
-                screen.screenshot_until(
-                    lambda s: s.bounding_box(is_dark, area, step=2) == digits, 10,
-                    "the digits where they were", "frame-" + str(frame))
-                self.assertEqual(x11.geometry(), (x, y, width, height))
+    def test_kde_kwin(self):
+        with Session("kwin", xwayland=True) as session:
+            self.walk_through_xwayland(session)
 
-            # A double click: the dark scheme (and the frame off); Transparant: the desktop
-            # shows where the window was black, the white digits stay, black is gone.
-            session.click(*digits_spot, repeat=2)
+    def walk_through_xwayland(self, session):
+        """Every command on a session whose XWayland's window manager keeps windows above: the
+        clock chooses X11 there by itself."""
+        screen, x11, name = session.screen, session.x11, session.compositor
+        desktop = session.desktop()
+        session.start_clock()
+        window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
+                            90, 0.2, "the clock's window on XWayland")
+        x11.window = window
+        self.assertEqual(x11.title(), "Murvik")
+        x, y, width, height = x11.geometry()
+        area = (x, y, x + width, y + height)
+        shot = screen.screenshot_until(lambda s: min(s.pixel(x + width - 4, y + height - 4))
+                                       > 180, 30, "the window painted", "clock")
+        self.assertGreater(shot.count(is_dark, area), 2000, "dark digits")
+        wait_until(lambda: "FOCUSED" in x11.wm_state(), 10, what="the clock focused")
+
+        empty_spot = (x + 20, y + height - 20)
+        # A click on the digits: the frame goes and the digits stay where they were on screen
+        # (mutter moves the window to its old frame, and the clock puts it back); a second
+        # click: the frame back.
+        digits_spot = (x + width // 2, y + height // 2)
+        above_client = (x + width // 2, y - 10)
+        digits = shot.bounding_box(is_dark, area, step=2)
+        for frame in (False, True):
+            session.click(*digits_spot)
             screen.screenshot_until(
-                lambda s: s.pixel(*empty_spot) == (0, 0, 0) and
-                near(s.pixel(*above_client), desktop.pixel(*above_client)), 10,
-                "dark, without the frame", "dark")
-            time.sleep(2.5)  # mutter moves the window after the change, and back it comes
-            x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
-            # The window is cut to its digits (X Shape, read back from XWayland). mutter draws
-            # the cut in most runs, not all: now and then it keeps showing the black until the
-            # window is next drawn, so the pictures are kept but not asserted on here.
-            def shape():
-                found = re.search(r"shape extents:\s+(\d+)x(\d+)\+(\d+)\+(\d+)",
-                                  x11.run(["xwininfo", "-shape", "-id", window]))
-                return tuple(int(g) for g in found.groups()) if found else None
+                lambda s: near(s.pixel(*above_client), desktop.pixel(*above_client)) != frame,
+                10, "the frame to " + ("come back" if frame else "go"))
+            screen.screenshot_until(
+                lambda s: s.bounding_box(is_dark, area, step=2) == digits, 10,
+                "the digits where they were", "frame-" + str(frame))
+            self.assertEqual(x11.geometry(), (x, y, width, height))
 
-            cut = wait_until(lambda: (shape() or (width, height))[:2] != (width, height), 10,
-                             what="the window cut to its digits") and shape()
-            white = screen.screenshot("see-through").bounding_box(is_white, area)
-            self.assertLessEqual((x + cut[2], y + cut[3]), white[:2])
-            self.assertGreaterEqual((x + cut[2] + cut[0], y + cut[3] + cut[1]), white[2:])
-            shot = screen.screenshot()
-            # Altijd boven: a window opened and focused afterwards stays below the clock.
-            # (The menu opens from a white digit: clicks on the see-through parts fall through.)
-            row = [px for px in range(x, x + width) if is_white(shot.pixel(px, digits_spot[1]))]
-            x11.choose_menu_item(1, (row[len(row) // 8], digits_spot[1]))
-            wait_until(lambda: "_NET_WM_STATE_ABOVE" in x11.wm_state(), 10, what="above")
-            # A window opened afterwards, partly over the clock's bottom edge, and focused by a
-            # click stays below the clock.
-            overlap = (x + 100, y + 150, x + 400, y + height)
-            before = screen.screenshot()
-            cover = session.processes.spawn(
-                ["xmessage", "-geometry", f"300x250+{x + 100}+{y + 150}", "cover"], session.env)
-            covered = wait_until(lambda: x11.find_window("^xmessage$"), 20, what="the new window")
-            session.click(x + 250, y + height + 60)
-            wait_until(lambda: hex(int(covered)) in x11.root_prop("_NET_ACTIVE_WINDOW"), 10,
-                       what="the new window focused")
-            stacking = x11.client_list(stacking=True)
-            self.assertGreater(stacking.index(hex(int(window))), stacking.index(hex(int(covered))))
-            after = screen.screenshot("above")
-            x0, y0, x1, y1 = overlap
-            digit_pixels = [(px, py) for py in range(y0, y1) for px in range(x0, x1)
-                            if is_white(before.pixel(px, py))]
-            self.assertTrue(digit_pixels)
-            self.assertTrue(all(is_white(after.pixel(*p)) for p in digit_pixels),
-                            "the white digits still show where the new window lies")
-            cover.terminate()
-            wait_until(lambda: x11.find_window("^xmessage$") is None, 10, what="window gone")
+        # A double click: the dark scheme (and the frame off); Transparant: the desktop
+        # shows where the window was black, the white digits stay, black is gone.
+        session.click(*digits_spot, repeat=2)
+        # Seen without the frame, and in its place by XWayland's account too (mutter moves the
+        # window when the frame goes, and the clock puts it back).
+        dark = screen.screenshot_until(
+            lambda s: s.pixel(*empty_spot) == (0, 0, 0) and
+            near(s.pixel(*above_client), desktop.pixel(*above_client)) and
+            x11.geometry() == (x, y, width, height), 10,
+            "dark, without the frame, in its place", "dark")
+        x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
+        # The window is cut to its digits (X Shape, read back from XWayland), around every
+        # white digit drawn in the dark scheme. mutter draws the cut in most runs, not all: now
+        # and then it keeps showing the black until the window is next drawn; KWin's QPainter
+        # renderer (the one that runs here) keeps drawing the black. Their pictures are kept,
+        # not asserted on.
+        def shape():
+            found = re.search(r"shape extents:\s+(\d+)x(\d+)\+(\d+)\+(\d+)",
+                              x11.run(["xwininfo", "-shape", "-id", window]))
+            return tuple(int(g) for g in found.groups()) if found else None
 
-            # Page Up and release on a fast clock (a clock of its own: all the program's timers
-            # run fast there): the countdown runs; at zero, with another window over the clock,
-            # mutter marks it as asking for attention (it ignores a window in full view).
-            session.stop_clock()
-            session.start_clock(prefix=FAST_CLOCK)
-            window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
-                                90, 0.2, "the fast clock's window")
-            x11.window = window
-            x, y, width, height = x11.geometry()
-            screen.xdotool("mousemove", 2, 2)
-            screen.key(*["Prior"] * 6)
-            wait_until(lambda: (minutes_of(x11.title()) or 0) >= 1, 10, what="time set")
-            cover = session.processes.spawn(
-                ["xmessage", "-geometry", f"300x150+{x + 40}+{y + 40}", "cover"], session.env)
-            wait_until(lambda: x11.title() == caption(0), 30, what="the countdown to end")
-            wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in x11.wm_state(), 10,
-                       what="mutter to mark the clock as asking for attention")
-            cover.terminate()
+        cut = wait_until(lambda: (shape() or (width, height))[:2] != (width, height), 10,
+                         what="the window cut to its digits") and shape()
+        white = dark.bounding_box(is_white, area)
+        cut_box = (x + cut[2], y + cut[3], x + cut[2] + cut[0], y + cut[3] + cut[1])
+        for edge, (shaped, drawn) in enumerate(zip(cut_box, white)):
+            compare = self.assertLessEqual if edge < 2 else self.assertGreaterEqual
+            compare(shaped, drawn, f"the cut {cut_box} holds the white digits {white}")
+        shot = screen.screenshot("see-through")
+        # Altijd boven: a window opened and focused afterwards stays below the clock.
+        # (The menu opens from a white digit, as clicks on the see-through parts fall through;
+        # from the last one, away from where the new window will lie: KWin leaves a closed
+        # menu's last picture over a cut window until that is drawn anew.)
+        row = [px for px in range(x, x + width) if is_white(shot.pixel(px, digits_spot[1]))]
+        x11.choose_menu_item(1, (row[-1 - len(row) // 8], digits_spot[1]))
+        wait_until(lambda: "_NET_WM_STATE_ABOVE" in x11.wm_state(), 10, what="above")
+        # A window opened afterwards, partly over the clock's bottom edge, and focused by a
+        # click stays below the clock.
+        overlap = (x + 100, y + 150, x + 400, y + height)
+        before = screen.screenshot()
+        cover = session.processes.spawn(
+            ["xmessage", "-geometry", f"300x250+{x + 100}+{y + 150}", "cover"], session.env)
+        covered = wait_until(lambda: x11.find_window("^xmessage$"), 20, what="the new window")
+        session.click(x + 250, y + height + 60)
+        wait_until(lambda: hex(int(covered)) in x11.root_prop("_NET_ACTIVE_WINDOW"), 10,
+                   what="the new window focused")
+        stacking = x11.client_list(stacking=True)
+        self.assertGreater(stacking.index(hex(int(window))), stacking.index(hex(int(covered))))
+        after = screen.screenshot("above")
+        x0, y0, x1, y1 = overlap
+        digit_pixels = [(px, py) for py in range(y0, y1) for px in range(x0, x1)
+                        if is_white(before.pixel(px, py))]
+        self.assertTrue(digit_pixels)
+        self.assertTrue(all(is_white(after.pixel(*p)) for p in digit_pixels),
+                        "the white digits still show where the new window lies")
+        cover.terminate()
+        wait_until(lambda: x11.find_window("^xmessage$") is None, 10, what="window gone")
 
-            session.clock_running()
+        # Page Up and release on a fast clock (a clock of its own: all the program's timers
+        # run fast there): the countdown runs; at zero, with another window over the clock,
+        # the window manager marks it as asking for attention (mutter ignores a window in
+        # full view).
+        session.stop_clock()
+        session.start_clock(prefix=FAST_CLOCK)
+        window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
+                            90, 0.2, "the fast clock's window")
+        x11.window = window
+        x, y, width, height = x11.geometry()
+        screen.xdotool("mousemove", 2, 2)
+        screen.key(*["Prior"] * 6)
+        wait_until(lambda: (minutes_of(x11.title()) or 0) >= 1, 10, what="time set")
+        cover = session.processes.spawn(
+            ["xmessage", "-geometry", f"300x150+{x + 40}+{y + 40}", "cover"], session.env)
+        wait_until(lambda: x11.title() == caption(0), 30, what="the countdown to end")
+        wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in x11.wm_state(), 10,
+                   what=f"{name} to mark the clock as asking for attention")
+        cover.terminate()
+
+        session.clock_running()
 
     def test_weston_native_at_one_and_a_half(self):
         with Session("weston", xwayland=False, size=(1280, 800)) as session:
             screen = session.screen
             desktop = session.desktop()
-            session.start_clock(extra_env={"QT_SCALE_FACTOR": "1.5"})
+            session.start_clock(extra_env={"QT_SCALE_FACTOR": "1.5", "WAYLAND_DEBUG": "client"})
             x0, y0, x1, y1 = wait_until(
                 lambda: session.clock_running() and session.toplevels().get("Murvik"), 90, 0.2,
                 "the clock's window in weston")
@@ -187,12 +211,13 @@ class WaylandSessions(unittest.TestCase):
             # frame away) and reach the window on a white digit.
             through = next((px, middle[1]) for px in range(x0 + 20, x1)
                            if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+            before = len(session.clock.log())
             session.click(*through)
-            time.sleep(1.5)
-            self.assertEqual(session.toplevels().get(title), framed, "the click went through")
             row = [px for px in range(x0 + 20, x1 - 20) if is_white(shot.pixel(px, middle[1]))]
             session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
             wait_until(changed, 10, what="a click on a white digit to take the frame away")
+            # Its press and release are the only ones the clock got (input arrives in order).
+            self.assertEqual(session.clock_buttons(before), 2, "the click went through")
 
             session.clock_running()
 
@@ -228,12 +253,17 @@ class WaylandSessions(unittest.TestCase):
                     session.click((x0 + x1) // 2, (y0 + y1) // 2, repeat=2)
                     changed = lambda: next((box for box in [session.toplevels().get(
                         "Murvik")] if box not in (None, framed)), None)
-                    wait_until(changed, 10, what="the dark scheme without the frame")
-                    time.sleep(1)  # the frame goes in two steps (flags set twice), then settles
-                    bare = changed()
+                    # The frame may go in more than one step: the window without it, drawn
+                    # black, in the same place before and after the picture.
+                    def dark_without_frame():
+                        box = changed()
+                        spot = box and (box[0] + 20, box[3] - 20)
+                        drawn = box and screen.screenshot().pixel(*spot) == (0, 0, 0)
+                        return box if drawn and changed() == box else None
+
+                    bare = wait_until(dark_without_frame, 10,
+                                      what="the dark scheme without the frame")
                     empty_spot = (bare[0] + 20, bare[3] - 20)
-                    screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
-                                            "black")
                     session.choose_menu_item(1, empty_spot)
                     shot = screen.screenshot_until(
                         lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
@@ -243,6 +273,65 @@ class WaylandSessions(unittest.TestCase):
                     self.assertLess(shot.count(lambda p: p == (0, 0, 0), digits), 100,
                                     "no black fringe")
                     session.stop_clock()
+
+    def test_sway_native(self):
+        """wlroots' sway 1.7: its XWayland's window manager cannot keep a window above others,
+        so the clock is a native Wayland window there (floating, by the session's rule), and
+        "Altijd boven" says it cannot work. On a clock ten times as fast from the start, for
+        the countdown at the end."""
+        with Session("sway", xwayland=True) as session:
+            screen = session.screen
+            desktop = session.desktop()
+            session.start_clock(prefix=["faketime", "-f", "+0 x10"])
+            clock = lambda: next((w for w in session.sway_windows()
+                                  if w["name"].startswith("Murvik")), None)
+            window = wait_until(lambda: session.clock_running() and clock(), 90, 0.2,
+                                "the clock's window in sway")
+            self.assertEqual((window["name"], window["shell"]), ("Murvik", "xdg_shell"))
+            x0, y0, x1, y1 = framed = window["box"]
+            light = lambda p: min(p) > 200
+            shot = screen.screenshot_until(
+                lambda s: s.count(light, framed) > (x1 - x0) * (y1 - y0) // 2, 30,
+                "the window painted", "clock")
+            self.assertGreater(shot.count(is_dark, framed), 4000, "dark digits")
+
+            # A double click on the digits: the dark scheme.
+            middle = ((x0 + x1) // 2, (y0 + y1) // 2)
+            session.click(*middle, repeat=2)
+            black = lambda p: p == (0, 0, 0)
+            dark = screen.screenshot_until(lambda s: s.count(black, framed) > 10000, 10,
+                                           "the dark scheme", "dark")
+            bare = dark.bounding_box(black, framed)
+            empty_spot = (bare[0] + 20, bare[3] - 20)
+
+            # The menu: "Altijd boven" greyed out and unchecked, the items around it as usual.
+            session.click(*empty_spot, button=3)
+            menu = screen.screenshot_until(lambda s: s.pixel(*empty_spot) != (0, 0, 0), 10,
+                                           "the menu", "menu")
+            mx0, my0, mx1, my1 = changed_box(dark, menu)
+            rows = [(mx0, my0 + (my1 - my0) * n // 3, mx1, my0 + (my1 - my0) * (n + 1) // 3)
+                    for n in range(3)]
+            text = [menu.count(is_dark, row) for row in rows]
+            greyed = menu.count(lambda p: 80 <= max(p) and min(p) < 200, rows[1])
+            self.assertTrue(text[0] > 50 and text[2] > 50 and text[1] == 0 and greyed > 50,
+                            f"dark text per row {text}, greyed pixels {greyed} in the middle")
+            screen.key("Escape")
+            screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
+                                    "the menu closed")
+
+            # Transparant: the desktop where black was, white digits solid, no black left.
+            session.choose_menu_item(1, empty_spot)
+            shot = screen.screenshot_until(
+                lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
+                "the desktop through the window", "see-through")
+            self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
+            self.assertLess(shot.count(black, bare), 300, "no black left")
+
+            # Page Up and release: the caption counts down to zero.
+            screen.key("Prior")
+            wait_until(lambda: caption(1) in session.toplevels(), 10, what="one minute set")
+            wait_until(lambda: caption(0) in session.toplevels(), 30,
+                       what=f"the countdown; windows: {session.toplevels()}")
 
     def test_gnome_mutter_without_xwayland(self):
         with Session("mutter", xwayland=False) as session:
@@ -269,10 +358,17 @@ class WaylandSessions(unittest.TestCase):
             middle = ((x0 + x1) // 2, (y0 + y1) // 2)
             session.click(*middle, repeat=2)
             black = lambda p: p == (0, 0, 0)
-            screen.screenshot_until(lambda s: black(s.pixel(x0 + 100, y0 + 15)), 10,
-                                    "the dark scheme without the frame")
-            time.sleep(1)  # the frame goes in two steps (flags set twice), then settles
-            shot = screen.screenshot("dark")
+            # The frame may go in more than one step: the window's black the same in two
+            # pictures in a row.
+            boxes = [None]
+
+            def dark_without_frame(shot):
+                boxes.append(shot.bounding_box(black, nested, step=2)
+                             if black(shot.pixel(x0 + 100, y0 + 15)) else None)
+                return boxes[-1] is not None and boxes[-1] == boxes[-2]
+
+            shot = screen.screenshot_until(dark_without_frame, 10,
+                                           "the dark scheme without the frame", "dark")
             bare = shot.bounding_box(black, nested)
             empty_spot = (bare[0] + 30, bare[3] - 30)
             session.choose_menu_item(1, empty_spot)
@@ -287,14 +383,14 @@ class WaylandSessions(unittest.TestCase):
             row = [px for px in range(bare[0], bare[2]) if is_white(shot.pixel(px, middle[1]))]
             through = next((px, middle[1]) for px in range(row[0], row[-1])
                            if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+            before = len(session.clock.log())
             session.click(*through)
-            time.sleep(1.5)
-            unchanged = screen.screenshot("through")
-            self.assertLess(abs(unchanged.count(light, nested) - shot.count(light, nested)), 2000,
-                            "the click on the desktop reached the clock")
             session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
-            screen.screenshot_until(lambda s: s.count(light, nested) > unchanged.count(
+            screen.screenshot_until(lambda s: s.count(light, nested) > shot.count(
                 light, nested) + 5000, 10, "a click on a white digit to bring the frame back")
+            # Its press and release are the only ones the clock got (input arrives in order).
+            self.assertEqual(session.clock_buttons(before), 2,
+                             "the click on the desktop reached the clock")
 
             # Page Up and release on a clock ten times as fast (Qt's own key repeat runs fast
             # there too): the caption counts down to zero.

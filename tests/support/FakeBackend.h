@@ -41,6 +41,7 @@ struct FormState {
   int Repaints = 0;
   gui::TWindowState WindowState = gui::TWindowState::wsNormal;
   gui::TPoint ScreenOrigin{300, 200};
+  bool CanStayOnTop = true;
   gui::FormEvents* Events = nullptr;
   std::vector<LabelState*> Labels;
   std::vector<gui::ControlEvents*> LabelEvents;
@@ -109,6 +110,7 @@ class Form : public gui::FormPeer {
   [[nodiscard]] gui::TPoint ClientToScreen(gui::TPoint client) const override {
     return {client.X + s.ScreenOrigin.X, client.Y + s.ScreenOrigin.Y};
   }
+  [[nodiscard]] bool CanStayOnTop() const override { return s.CanStayOnTop; }
 
  private:
   FormState& s;

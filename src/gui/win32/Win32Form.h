@@ -38,6 +38,7 @@ class Win32FormPeer : public FormPeer {
   [[nodiscard]] TWindowState WindowState() const override;
   [[nodiscard]] gui::HWND Handle() const override;
   [[nodiscard]] TPoint ClientToScreen(TPoint client) const override;
+  [[nodiscard]] bool CanStayOnTop() const override { return true; }
 
   [[nodiscard]] ::HWND Window() const { return window.get(); }
   [[nodiscard]] int PixelsPerInch() const { return pixelsPerInch; }
