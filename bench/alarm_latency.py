@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """How soon the alarm sounds: from the tick that reaches zero (the caption turning to
 "Murvik T: 0:00", stamped by the caption watcher) to the first sample of sound that the null
 sink plays, in real time, one minute per run."""

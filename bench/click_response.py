@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """How soon a click on the digits answers: from the button's release to the frame change as the
 window manager sees it (the window's _MOTIF_WM_HINTS changing, watched with xprop -spy), for
 clicks far enough apart to be single clicks, per session: X11 with openbox, and GNOME's mutter
@@ -9,7 +8,7 @@ import os
 import time
 import types
 
-from common import REPO, arguments, median, table
+from bench.common import REPO, arguments, median, table
 from murvik_e2e import Desktop, Keys, PropertySpy, wait_until
 from murvik_e2e.wayland import Session
 

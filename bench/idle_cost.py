@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """CPU time and wake-ups (context switches) per minute, idle and while counting down, summed
 over all the program's threads."""
 

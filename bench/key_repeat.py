@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """A burst of Page Up presses sent at once: are all counted, and how soon does the caption
 show the total after the last one was sent?"""
 

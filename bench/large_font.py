@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Very large digits: keypad plus up to 500, 1,000 and 2,000 points, then keypad minus down to
 1 point. At each size: is the program alive, its memory, and how long after the last key it
 takes one more Page Up (queued behind all the size keys) to show in the caption."""

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Start-up time (exec until the window is viewable) and resident memory soon after, for the
 clock and, interleaved with it, a bare Qt 6 window showing the same digits: their medians and
 the ratio show what the clock adds to the toolkit's own start."""

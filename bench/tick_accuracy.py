@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Tick accuracy: when each caption change is seen from outside, against release + k x 60 s.
 
 --real MINUTES counts down in real time; --accelerated HOURS runs the program under

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Remakes the README's screenshots from the real program on a virtual display.
 
     python3 -m tools.screenshots [EXECUTABLE] [--out docs] [--name linux]   (from the top folder)
