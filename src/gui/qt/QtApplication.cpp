@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -52,7 +53,14 @@ QString FindResourcePath(const std::string& type, const std::string& name) {
   return {};
 }
 
-// Calls back once, soon after the first top-level widget has been painted.
+// How long the work the first frame does not need waits after that frame. The window manager
+// (and a compositor) are still framing, mapping and showing the window then, and on a machine
+// with few cores a burst of work here (two dozen libraries to load, the icon's pixels) delays
+// the window's appearance by about as much. Nothing tells a client that the desktop is done
+// with its new window, so it waits a moment that is long for the desktop and short for a person.
+constexpr std::chrono::milliseconds DesktopSettleTime{500};
+
+// Calls back once, a while after the first top-level widget has been painted.
 class FirstFrameWatch : public QObject {
  public:
   explicit FirstFrameWatch(std::function<void()> callback) : then(std::move(callback)) {
@@ -63,7 +71,7 @@ class FirstFrameWatch : public QObject {
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::Paint && widget != nullptr && widget->isWindow()) {
       QCoreApplication::instance()->removeEventFilter(this);
-      QTimer::singleShot(0, this, then);
+      QTimer::singleShot(DesktopSettleTime, this, then);
     }
     return false;
   }

@@ -32,7 +32,7 @@ class QtApplication : public Backend {
   bool FlashWindow(const FlashRequest& request) override;
 
  private:
-  // What the first frame does not need, done once it is painted.
+  // What the first frame does not need, done once it is painted and the desktop has shown it.
   void AfterFirstFrame();
 
   std::unique_ptr<QApplication> application;
