@@ -102,6 +102,9 @@ void TForm1::FormCreate(gui::TObject* /*Sender*/) {
   Label1->SetHint(Label1->Hint() + "\rgebruik +/- toetsen" + "\rKlik" + "\rof Dubbel Klik" +
                   "\rof Rechter muisknop");
   Label1->SetCaption(" 0:00");
+  // A session that cannot keep a window above others gets the item greyed out, not a check
+  // mark that changes nothing.
+  if (!CanStayOnTop()) AlwaysonTop1->Enabled = false;
 }
 
 void TForm1::Timer1Timer(gui::TObject* /*Sender*/) { countdown::Tick(*this); }

@@ -99,11 +99,10 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
   peer->SetBorderStyle(style);
 }
 
+bool TForm::CanStayOnTop() const { return peer->CanStayOnTop(); }
+
 void TForm::SetFormStyle(TFormStyle style) {
-  if (style == TFormStyle::fsStayOnTop && !peer->CanStayOnTop()) {
-    ++stayOnTopRefusals;
-    style = TFormStyle::fsNormal;
-  }
+  if (style == TFormStyle::fsStayOnTop && !CanStayOnTop()) style = TFormStyle::fsNormal;
   if (formStyle == style) return;
   formStyle = style;
   peer->SetFormStyle(style);

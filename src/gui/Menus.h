@@ -42,11 +42,8 @@ class TPopupMenu : public TComponent, private MenuEvents {
   void Popup(TPoint screen);
 
  private:
-  // An item whose choice asked the form to stay on top where the window system cannot keep it
-  // there is shown unchecked and greyed out from then on: it could never do what it says.
   void ItemChosen(std::size_t index) override;
 
-  TForm& form;
   std::unique_ptr<PopupMenuPeer> peer;
   std::vector<TMenuItem*> items;
 };

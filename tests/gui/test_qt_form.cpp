@@ -197,16 +197,15 @@ class NoStayOnTop : public gui::qt::WindowSystem {
   bool KeepsAbove(QWidget& /*window*/) override { return false; }
 };
 
-TEST_F(QtForm, AltijdBovenIsGreyedOutAndUncheckedWhereNothingKeepsTheWindowAbove) {
+TEST_F(QtForm, WhereNothingKeepsTheWindowAboveStayOnTopIsRefusedAndAGreyItemShowsGrey) {
   NoStayOnTop standIn;
   gui::qt::WindowSystem::Replace(&standIn);
-  QMenu* menu = OpenMenuAt(Window(), {600, 320});
-  ASSERT_NE(menu, nullptr);
-  menu->actions().at(1)->trigger();
-  menu->close();
+  EXPECT_FALSE(Form1->CanStayOnTop());
+  Form1->SetFormStyle(gui::TFormStyle::fsStayOnTop);
   QApplication::processEvents();
   EXPECT_FALSE(Window().windowFlags() & Qt::WindowStaysOnTopHint);
-  menu = OpenMenuAt(Window(), {600, 320});
+  Form1->AlwaysonTop1->Enabled = false;  // what the form does when it is created on such a session
+  QMenu* menu = OpenMenuAt(Window(), {600, 320});
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->actions().at(1)->isEnabled());
   EXPECT_FALSE(menu->actions().at(1)->isChecked());

@@ -16,8 +16,13 @@ class Form1Test : public ::testing::Test {
         application(std::unique_ptr<gui::Backend>(backend)) {
     countdown::CountdownState = {};
     backend->Resources["RCDATA/TFORM1"] = fake::ReadFile(MURVIK_SOURCE_DIR "/src/form/Unit1.dfm");
+  }
+  void SetUp() override {
+    BeforeCreate(backend->Form);
     application.CreateForm(form);
   }
+  // The window system as the session has it, before the form exists.
+  virtual void BeforeCreate(fake::FormState& /*window*/) {}
   ~Form1Test() override { countdown::CountdownState = {}; }
   Form1Test(const Form1Test&) = delete;
   Form1Test& operator=(const Form1Test&) = delete;
@@ -199,19 +204,22 @@ TEST_F(Form1Test, MenuChecksFlipBeforeTheirHandlersRun) {
   EXPECT_FALSE(form->Transparent->Checked);
 }
 
-TEST_F(Form1Test, AltijdBovenWhereNothingKeepsTheWindowAboveGoesGreyAndUnchecked) {
-  backend->Form.CanStayOnTop = false;
+// A session whose window system cannot keep a window above others (a native Wayland window).
+class Form1WithoutStayOnTop : public Form1Test {
+  void BeforeCreate(fake::FormState& window) override { window.CanStayOnTop = false; }
+};
+
+TEST_F(Form1WithoutStayOnTop, AltijdBovenIsGreyAndUncheckedFromTheStartAndDoesNothing) {
+  Keys().ContextPopup({1, 1});
+  EXPECT_EQ(backend->Form.MenuShown, (std::vector<gui::MenuItemView>{{"Terugzetten", false, true},
+                                                                     {"Altijd boven", false, false},
+                                                                     {"Transparant", false, true}}));
   ChooseMenuItem(1);
   EXPECT_FALSE(form->AlwaysonTop1->Checked);
   EXPECT_EQ(form->FormStyle(), gui::TFormStyle::fsNormal);
   EXPECT_EQ(backend->Form.FormStyle, gui::TFormStyle::fsNormal);
   ChooseMenuItem(2);  // the other items go on as before
-  ChooseMenuItem(1);  // a greyed item does nothing
-  Keys().ContextPopup({1, 1});
-  EXPECT_EQ(backend->Form.MenuShown, (std::vector<gui::MenuItemView>{{"Terugzetten", false, true},
-                                                                     {"Altijd boven", false, false},
-                                                                     {"Transparant", true, true}}));
-  EXPECT_EQ(form->FormStyle(), gui::TFormStyle::fsNormal);
+  EXPECT_TRUE(form->Transparent->Checked);
 }
 
 TEST_F(Form1Test, ClosingTheWindowEndsTheMessageLoop) {
