@@ -102,6 +102,10 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TForm::SetFormStyle(TFormStyle style) {
+  if (style == TFormStyle::fsStayOnTop && !peer->CanStayOnTop()) {
+    ++stayOnTopRefusals;
+    style = TFormStyle::fsNormal;
+  }
   if (formStyle == style) return;
   formStyle = style;
   peer->SetFormStyle(style);

@@ -38,7 +38,10 @@ class TForm : public TComponent, private FormEvents {
   [[nodiscard]] TFormBorderStyle BorderStyle() const { return borderStyle; }
   void SetBorderStyle(TFormBorderStyle style);
   [[nodiscard]] TFormStyle FormStyle() const { return formStyle; }
+  // fsStayOnTop where the window system cannot keep the window above others leaves the style
+  // fsNormal and counts a refusal: nothing would show that the window is kept above.
   void SetFormStyle(TFormStyle style);
+  [[nodiscard]] int StayOnTopRefusals() const { return stayOnTopRefusals; }
   [[nodiscard]] TWindowState WindowState() const;
   [[nodiscard]] bool TransparentColor() const { return transparentColor; }
   void SetTransparentColor(bool enabled);
@@ -86,6 +89,7 @@ class TForm : public TComponent, private FormEvents {
   TColor color = clBtnFace;
   TFormBorderStyle borderStyle = TFormBorderStyle::bsSizeable;
   TFormStyle formStyle = TFormStyle::fsNormal;
+  int stayOnTopRefusals = 0;
   bool transparentColor = false;
   TColor transparentColorValue = clBlack;
   bool visible = false;

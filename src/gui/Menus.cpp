@@ -30,7 +30,7 @@ void TMenuItem::Click() {
 }
 
 TPopupMenu::TPopupMenu(TForm& owner)
-    : TComponent(&owner), peer(owner.Peer().CreatePopupMenu(*this)) {}
+    : TComponent(&owner), form(owner), peer(owner.Peer().CreatePopupMenu(*this)) {}
 
 void TPopupMenu::Popup(TPoint screen) {
   std::vector<MenuItemView> views;
@@ -41,7 +41,14 @@ void TPopupMenu::Popup(TPoint screen) {
 }
 
 void TPopupMenu::ItemChosen(std::size_t index) {
-  if (index < items.size()) items[index]->Click();
+  if (index >= items.size()) return;
+  TMenuItem& item = *items[index];
+  const int refusedBefore = form.StayOnTopRefusals();
+  item.Click();
+  if (form.StayOnTopRefusals() != refusedBefore) {
+    item.Checked = false;
+    item.Enabled = false;
+  }
 }
 
 }  // namespace gui

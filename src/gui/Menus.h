@@ -25,7 +25,8 @@ class TMenuItem : public TComponent {
   bool Enabled = true;
   TNotifyEvent OnClick;
 
-  // What choosing the item does: an AutoCheck item flips its check mark before OnClick runs.
+  // What choosing the item does: an AutoCheck item flips its check mark before OnClick runs;
+  // a disabled item does nothing.
   void Click();
 };
 
@@ -42,8 +43,11 @@ class TPopupMenu : public TComponent, private MenuEvents {
   void Popup(TPoint screen);
 
  private:
+  // An item whose choice asked the form to stay on top where the window system cannot keep it
+  // there is shown unchecked and greyed out from then on: it could never do what it says.
   void ItemChosen(std::size_t index) override;
 
+  TForm& form;
   std::unique_ptr<PopupMenuPeer> peer;
   std::vector<TMenuItem*> items;
 };

@@ -94,6 +94,8 @@ class FormPeer {
   virtual void Repaint() = 0;
   [[nodiscard]] virtual TWindowState WindowState() const = 0;
   [[nodiscard]] virtual HWND Handle() const = 0;
+  // Whether the window system keeps this window above others when its style asks for it.
+  [[nodiscard]] virtual bool CanStayOnTop() const = 0;
 };
 
 class TimerEvents {

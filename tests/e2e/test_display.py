@@ -1,6 +1,7 @@
 """Digit size, border, colour schemes, stay on top and see-through black, as a user sees them."""
 
 import os
+import time
 import unittest
 
 from murvik_e2e import Desktop, is_black, is_dark, is_root, is_white, main, wait_until
@@ -62,6 +63,32 @@ class DisplayCommands(unittest.TestCase):
             desktop.choose_menu_item(1, empty_spot)
             wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
                        what="above cleared")
+
+            # A window the user moves soon after a frame or stay-on-top change stays where the
+            # user put it: nothing puts it back.
+            def move_by_hand(to):
+                time.sleep(0.3)
+                desktop.xdotool("windowmove", window, *to)
+                wait_until(lambda: desktop.geometry()[:2] == to, 10, what=f"the window at {to}, where it was moved")
+                time.sleep(2.5)  # longer than a window manager takes to answer a change
+                now_x, now_y = desktop.geometry()[:2]
+                self.assertEqual(now_x, to[0], "x where the user put the window")
+                self.assertEqual(now_y, to[1], "y where the user put the window")
+
+            desktop.click(*digits_spot)
+            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10,
+                       what="the frame to go")
+            move_by_hand((40, 60))
+            desktop.choose_menu_item(1, (60, 60 + height - 20))
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
+            move_by_hand((x, y))
+            desktop.choose_menu_item(1, empty_spot)
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
+                       what="above cleared")
+            desktop.click(*digits_spot)
+            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10,
+                       what="the frame to come back")
+            self.assertEqual(desktop.geometry()[:2], (x, y))
 
             # Transparant in the dark scheme: the desktop shows where the window was black.
             desktop.click(*digits_spot, repeat=2)

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 
 #include "Unit1.h"
 #include "countdown/Countdown.h"
 #include "gui/Application.h"
 #include "gui/Backend.h"
 #include "gui/qt/QtKeys.h"
+#include "gui/qt/QtWindowSystem.h"
 
 namespace {
 
@@ -180,6 +182,39 @@ TEST_F(QtForm, MouseClicksFollowTheClickThenDoubleClickRule) {
   EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
   EXPECT_EQ(Form1->Color(), gui::clBtnFace);
   EXPECT_EQ(DigitColor(), QColor(Qt::black));
+}
+
+// A window system that cannot keep a window above others, as on a native Wayland session.
+class NoStayOnTop : public gui::qt::WindowSystem {
+ public:
+  void Prepare(QWidget& /*window*/) override {}
+  void DemandAttention(QWidget& /*window*/, bool /*enabled*/) override {}
+  void SeeThrough(QWidget& /*window*/, QRgb /*key*/) override {}
+  void SeeThroughOff(QWidget& /*window*/) override {}
+  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override {
+    window.windowHandle()->setFlags(flags);
+  }
+  bool KeepsAbove(QWidget& /*window*/) override { return false; }
+};
+
+TEST_F(QtForm, AltijdBovenIsGreyedOutAndUncheckedWhereNothingKeepsTheWindowAbove) {
+  NoStayOnTop standIn;
+  gui::qt::WindowSystem::Replace(&standIn);
+  QMenu* menu = OpenMenuAt(Window(), {600, 320});
+  ASSERT_NE(menu, nullptr);
+  menu->actions().at(1)->trigger();
+  menu->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(Window().windowFlags() & Qt::WindowStaysOnTopHint);
+  menu = OpenMenuAt(Window(), {600, 320});
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->actions().at(1)->isEnabled());
+  EXPECT_FALSE(menu->actions().at(1)->isChecked());
+  EXPECT_TRUE(menu->actions().at(0)->isEnabled());
+  EXPECT_TRUE(menu->actions().at(2)->isEnabled());
+  menu->close();
+  gui::qt::WindowSystem::Replace(nullptr);
+  Form1->AlwaysonTop1->Enabled = true;  // as loaded, for the tests that follow in this process
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct FormState {
   bool Visible = false;
   int Repaints = 0;
   gui::TWindowState WindowState = gui::TWindowState::wsNormal;
+  bool CanStayOnTop = true;
   gui::FormEvents* Events = nullptr;
   std::vector<LabelState*> Labels;
   std::vector<gui::ControlEvents*> LabelEvents;
@@ -108,6 +109,7 @@ class Form : public gui::FormPeer {
   void Repaint() override { ++s.Repaints; }
   [[nodiscard]] gui::TWindowState WindowState() const override { return s.WindowState; }
   [[nodiscard]] gui::HWND Handle() const override { return &s; }
+  [[nodiscard]] bool CanStayOnTop() const override { return s.CanStayOnTop; }
 
  private:
   FormState& s;

@@ -191,6 +191,21 @@ TEST_F(Form1Test, MenuChecksFlipBeforeTheirHandlersRun) {
   EXPECT_FALSE(form->Transparent->Checked);
 }
 
+TEST_F(Form1Test, AltijdBovenWhereNothingKeepsTheWindowAboveGoesGreyAndUnchecked) {
+  backend->Form.CanStayOnTop = false;
+  ChooseMenuItem(1);
+  EXPECT_FALSE(form->AlwaysonTop1->Checked);
+  EXPECT_EQ(form->FormStyle(), gui::TFormStyle::fsNormal);
+  EXPECT_EQ(backend->Form.FormStyle, gui::TFormStyle::fsNormal);
+  ChooseMenuItem(2);  // the other items go on as before
+  ChooseMenuItem(1);  // a greyed item does nothing
+  Keys().ContextPopup({1, 1});
+  EXPECT_EQ(backend->Form.MenuShown, (std::vector<gui::MenuItemView>{{"Terugzetten", false, true},
+                                                                     {"Altijd boven", false, false},
+                                                                     {"Transparant", true, true}}));
+  EXPECT_EQ(form->FormStyle(), gui::TFormStyle::fsNormal);
+}
+
 TEST_F(Form1Test, ClosingTheWindowEndsTheMessageLoop) {
   application.Run();
   ASSERT_TRUE(backend->Running);

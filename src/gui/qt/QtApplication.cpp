@@ -13,9 +13,9 @@
 
 #include "gui/Exception.h"
 #include "gui/qt/QtForm.h"
+#include "gui/qt/QtSessionPlatform.h"
 #include "gui/qt/QtTimer.h"
-#include "gui/qt/SessionPlatform.h"
-#include "gui/qt/WindowSystem.h"
+#include "gui/qt/QtWindowSystem.h"
 
 namespace gui {
 
@@ -38,16 +38,6 @@ char* arguments[] = {programName, nullptr, nullptr, nullptr};
 
 // Stands for this executable where the program passes its module to the platform.
 const char moduleMarker = 0;
-
-bool DisplayAvailable() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0' && std::string(platform).rfind("xcb", 0) != 0) {
-    return true;  // offscreen, wayland, ...: Qt reports its own trouble
-  }
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-}
 
 // Resource files live under ":/<TYPE>/<NAME>"; names match without regard to case.
 QString FindResourcePath(const std::string& type, const std::string& name) {

@@ -13,7 +13,7 @@
 #include "gui/qt/QtKeys.h"
 #include "gui/qt/QtLabel.h"
 #include "gui/qt/QtMenu.h"
-#include "gui/qt/WindowSystem.h"
+#include "gui/qt/QtWindowSystem.h"
 
 namespace gui::qt {
 
@@ -28,6 +28,11 @@ void FormWidget::SetTransparentKey(bool enabled, TColor key) {
   transparentKey = key;
   if (!transparent) WindowSystem::Current().SeeThroughOff(*this);
   ContentChanged();
+}
+
+void FormWidget::SetFlags(Qt::WindowFlags flags) {
+  ++flagChanges;
+  WindowSystem::Current().SetFlagsInPlace(*this, flags);
 }
 
 void FormWidget::ContentChanged() {
@@ -144,7 +149,7 @@ void QtFormPeer::ApplyWindowFlags() {
   // Changing the flags of the shown window in place keeps it mapped; the client area is put
   // back where it was, so the digits do not jump when the frame comes or goes. A maximized
   // window stays as the window manager placed it: a move would take it out of that state.
-  WindowSystem::Current().SetFlagsAfterClicks(*widget, flags);
+  widget->SetFlags(flags);
 }
 
 void QtFormPeer::SetTransparentColor(bool enabled, TColor key) {
@@ -168,5 +173,7 @@ TWindowState QtFormPeer::WindowState() const {
 }
 
 HWND QtFormPeer::Handle() const { return widget.get(); }
+
+bool QtFormPeer::CanStayOnTop() const { return WindowSystem::Current().KeepsAbove(*widget); }
 
 }  // namespace gui::qt

@@ -15,6 +15,9 @@ class FormWidget : public QWidget {
   explicit FormWidget(FormEvents& formEvents);
 
   void SetTransparentKey(bool enabled, TColor key);
+  // The frame or stay-on-top flags change, at once: the client area may move under the pointer.
+  void SetFlags(Qt::WindowFlags flags);
+  [[nodiscard]] int FlagChanges() const { return flagChanges; }
   // Anything drawn has changed: the mask follows once the event loop is idle.
   void ContentChanged();
 
@@ -35,6 +38,7 @@ class FormWidget : public QWidget {
   bool transparent = false;
   TColor transparentKey = clBlack;
   bool maskPending = false;
+  int flagChanges = 0;
 };
 
 class QtFormPeer : public FormPeer {
@@ -58,6 +62,7 @@ class QtFormPeer : public FormPeer {
   void Repaint() override;
   [[nodiscard]] TWindowState WindowState() const override;
   [[nodiscard]] HWND Handle() const override;
+  [[nodiscard]] bool CanStayOnTop() const override;
 
  private:
   void ApplyWindowFlags();

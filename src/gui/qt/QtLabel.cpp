@@ -1,6 +1,6 @@
 #include "gui/qt/QtLabel.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -39,11 +39,33 @@ void LabelWidget::PressedElsewhere(Qt::MouseButton pressed) {
   if (const auto button = ButtonOf(pressed)) events.MouseDown(*button, false, false);
 }
 
+// The first click of a double click on the digits changes the frame at once, and the window
+// system then moves the client area under the pointer (a compositor that keeps the frame's
+// corner, or the move that is undone): Qt takes that for a pointer moved away and reports the
+// second press as a new click. It makes a double click here all the same, by its time: the
+// digits were where it landed.
+bool LabelWidget::SecondPressAfterFlagChange(const QMouseEvent& press) const {
+  return !lastWasDouble && press.button() == lastButton &&
+         owner.FlagChanges() != flagChangesAtLastPress &&
+         press.timestamp() - lastPressTime <
+             static_cast<quint64>(QApplication::doubleClickInterval());
+}
+
+void LabelWidget::RememberPress(const QMouseEvent& press, bool doublePress) {
+  lastButton = press.button();
+  lastPressTime = press.timestamp();
+  flagChangesAtLastPress = owner.FlagChanges();
+  lastWasDouble = doublePress;
+}
+
 void LabelWidget::mousePressEvent(QMouseEvent* event) {
-  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, false, true);
+  const bool doublePress = SecondPressAfterFlagChange(*event);
+  RememberPress(*event, doublePress);
+  if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, doublePress, true);
 }
 
 void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  RememberPress(*event, true);
   if (const auto button = ButtonOf(event->button())) events.MouseDown(*button, true, true);
 }
 

@@ -37,6 +37,7 @@ class Win32FormPeer : public FormPeer {
   void Repaint() override;
   [[nodiscard]] TWindowState WindowState() const override;
   [[nodiscard]] gui::HWND Handle() const override;
+  [[nodiscard]] bool CanStayOnTop() const override { return true; }
 
   [[nodiscard]] ::HWND Window() const { return window.get(); }
   [[nodiscard]] int PixelsPerInch() const { return pixelsPerInch; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/qt/WindowSystem.h"
+#include "gui/qt/QtWindowSystem.h"
 
 namespace gui::qt {
 
@@ -11,6 +11,7 @@ class X11WindowSystem : public WindowSystem {
   void SeeThrough(QWidget& window, QRgb key) override;
   void SeeThroughOff(QWidget& window) override;
   void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override;
+  bool KeepsAbove(QWidget& window) override;
 };
 
 }  // namespace gui::qt

@@ -1,11 +1,10 @@
-#include "gui/qt/WindowSystem.h"
+#include "gui/qt/QtWindowSystem.h"
 
-#include <QApplication>
-#include <QTimer>
+#include <QGuiApplication>
 #include <QWindow>
 
-#include "gui/qt/WaylandWindowSystem.h"
-#include "gui/qt/X11WindowSystem.h"
+#include "gui/qt/QtWaylandWindowSystem.h"
+#include "gui/qt/QtX11WindowSystem.h"
 
 namespace gui::qt {
 namespace {
@@ -20,44 +19,20 @@ class NoWindowSystem : public WindowSystem {
   void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override {
     window.windowHandle()->setFlags(flags);
   }
+  bool KeepsAbove(QWidget& /*window*/) override { return true; }
 };
 
-// The flags a window takes when its timer runs out; found again by its object name, as the
-// class has no meta-object information of its own.
-class PendingFlags : public QObject {
- public:
-  static constexpr const char* Name = "PendingFlags";
-
-  PendingFlags(QWidget& window, WindowSystem& system) : QObject(&window) {
-    setObjectName(Name);
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, this,
-            [this, &window, &system] { system.SetFlagsInPlace(window, flags); });
-  }
-
-  void Set(Qt::WindowFlags wanted) {
-    flags = wanted;
-    if (!timer.isActive()) timer.start(QApplication::doubleClickInterval());
-  }
-
- private:
-  QTimer timer;
-  Qt::WindowFlags flags;
-};
+WindowSystem* standInSystem = nullptr;
 
 }  // namespace
 
-void WindowSystem::SetFlagsAfterClicks(QWidget& window, Qt::WindowFlags flags) {
-  auto* pending = dynamic_cast<PendingFlags*>(
-      window.findChild<QObject*>(PendingFlags::Name, Qt::FindDirectChildrenOnly));
-  if (pending == nullptr) pending = new PendingFlags(window, *this);  // owned by the window
-  pending->Set(flags);
-}
+void WindowSystem::Replace(WindowSystem* standIn) { standInSystem = standIn; }
 
 WindowSystem& WindowSystem::Current() {
   static X11WindowSystem x11;
   static WaylandWindowSystem wayland;
   static NoWindowSystem none;
+  if (standInSystem != nullptr) return *standInSystem;
   const QString platform = QGuiApplication::platformName();
   if (platform == "xcb") return x11;
   if (platform.startsWith("wayland")) return wayland;

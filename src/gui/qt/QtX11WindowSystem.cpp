@@ -1,27 +1,19 @@
-#include "gui/qt/X11WindowSystem.h"
+#include "gui/qt/QtX11WindowSystem.h"
 
 #include <xcb/shape.h>
-#include <xcb/xcb.h>
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 #include <chrono>
-#include <cstring>
-#include <memory>
 #include <vector>
+
+#include "gui/qt/QtXcb.h"
 
 namespace gui::qt {
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 xcb_connection_t* Connection() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -49,50 +41,90 @@ void SetNetWmState(xcb_connection_t* connection, QWidget& window, const char* st
   xcb_flush(connection);
 }
 
+// The frame's size around a window, as the window manager last told it; kept on the window, so
+// that a frame coming back is known by the size it had before it went.
+constexpr const char* LastFrameProperty = "murvikLastFrame";
+
+QMargins LastFrame(const QWindow& window) {
+  return window.property(LastFrameProperty).value<QMargins>();
+}
+
+void RememberFrame(QWindow& window) {
+  if (!window.frameMargins().isNull())
+    window.setProperty(LastFrameProperty, QVariant::fromValue(window.frameMargins()));
+}
+
 // Some window managers (mutter) keep the frame's outer rectangle when the frame comes or goes,
-// which moves and resizes the client area: it is put back once they have, for a short while
-// after the change, so that the digits stay where they are on screen.
+// which moves the client area by the frame's size. That one move, which follows the change at
+// once, is undone so that the digits stay where they are on screen. Any other move or resize is
+// the user's or the window manager's own (a drag, a resize, a maximize): it stands, and the
+// keeper goes. Where the window manager leaves the client area alone (openbox, KWin), nothing
+// comes and the keeper goes after a while, having done nothing.
 class ClientAreaKeeper : public QObject {
  public:
   // Found again by this name: the class has no meta-object information of its own.
   static constexpr const char* Name = "ClientAreaKeeper";
 
   ClientAreaKeeper(QWindow& window, QRect clientArea)
-      : QObject(&window), handle(window), wanted(clientArea) {
+      : QObject(&window), handle(window), wanted(clientArea), frame(LastFrame(window)) {
     setObjectName(Name);
     window.installEventFilter(this);
-    QTimer::singleShot(std::chrono::seconds(2), this, [this] { deleteLater(); });
+    QTimer::singleShot(std::chrono::seconds(2), this, [this] { Leave(); });
   }
 
   [[nodiscard]] QRect Wanted() const { return wanted; }
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !restorePending) {
-      restorePending = true;
-      QTimer::singleShot(0, this, [this] {
-        restorePending = false;
-        if (handle.geometry() != wanted) handle.setGeometry(wanted);
-      });
+    if (event->type() != QEvent::Move && event->type() != QEvent::Resize) return false;
+    const QRect now = handle.geometry();
+    if (leaving || now == wanted) return false;
+    if (handle.windowState() == Qt::WindowNoState && MovedByTheFrame(now)) {
+      QTimer::singleShot(0, this, [this] { handle.setGeometry(wanted); });
     }
+    Leave();
     return false;
   }
 
  private:
+  // The client area moved by the frame's size, one way or the other, and kept its size or
+  // changed it by the frame's.
+  [[nodiscard]] bool MovedByTheFrame(QRect now) const {
+    for (const QMargins margins : {frame, handle.frameMargins()}) {
+      if (margins.isNull()) continue;
+      for (const QRect expected : {wanted.marginsAdded(margins), wanted.marginsRemoved(margins)}) {
+        if (now.topLeft() == expected.topLeft() &&
+            (now.size() == wanted.size() || now.size() == expected.size())) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  void Leave() {
+    leaving = true;
+    setObjectName(QString());
+    deleteLater();
+  }
+
   QWindow& handle;
   QRect wanted;
-  bool restorePending = false;
+  QMargins frame;
+  bool leaving = false;
 };
 
 }  // namespace
 
 void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
   QWindow* handle = window.windowHandle();
+  RememberFrame(*handle);
   if (handle->windowState() != Qt::WindowNoState) {
     handle->setFlags(flags);
     return;
   }
-  // A change that comes quickly after another keeps the place the first one kept.
+  // A change that comes before the window manager's answer to the one before keeps the place
+  // that one kept.
   QRect clientArea = handle->geometry();
   if (auto* earlier = dynamic_cast<ClientAreaKeeper*>(
           handle->findChild<QObject*>(ClientAreaKeeper::Name, Qt::FindDirectChildrenOnly))) {
@@ -102,6 +134,11 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
   handle->setFlags(flags);
   handle->setGeometry(clientArea);
   new ClientAreaKeeper(*handle, clientArea);  // owned by the window, gone after a while
+}
+
+bool X11WindowSystem::KeepsAbove(QWidget& /*window*/) {
+  xcb_connection_t* connection = Connection();
+  return connection != nullptr && WindowManagerAnnounces(connection, "_NET_WM_STATE_ABOVE");
 }
 
 void X11WindowSystem::Prepare(QWidget& /*window*/) {}

@@ -1,4 +1,4 @@
-#include "gui/qt/WaylandWindowSystem.h"
+#include "gui/qt/QtWaylandWindowSystem.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -146,5 +146,9 @@ void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags
     for (QWidget* child : window.findChildren<QWidget*>()) child->update();
   });
 }
+
+// xdg-shell gives a window no way to ask to stay above others, and no compositor keeps one
+// there unasked.
+bool WaylandWindowSystem::KeepsAbove(QWidget& /*window*/) { return false; }
 
 }  // namespace gui::qt

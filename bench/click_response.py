@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""How soon a click on the digits answers: from the button's release to the frame change as the
+window manager sees it (the window's _MOTIF_WM_HINTS changing, watched with xprop -spy), for
+clicks far enough apart to be single clicks, per session: X11 with openbox, and GNOME's mutter
+and KDE's KWin with the clock on their XWayland. Prints each session's median and worst, and
+how often the client area was back where it started once the window had settled."""
+
+import os
+import time
+import types
+
+from common import REPO, arguments, median, table
+from murvik_e2e import Desktop, Keys, PropertySpy, wait_until
+from murvik_e2e.wayland import Session
+
+SETTLE_S = 0.7  # more than a double-click interval, and time for a compositor's move
+
+
+def on(display, processes):
+    """What the toolkit's watchers and connected xdotool need of a display: its processes and
+    environment."""
+    return types.SimpleNamespace(processes=processes, env=display.env)
+
+
+def measure(hands, x11, processes, window, clicks):
+    """Clicks the middle of the digits `clicks` times; returns the milliseconds from each
+    release to the frame change, and how many times the client area was back in place."""
+    x11.window = window
+    start = x11.geometry()
+    x, y, width, height = start
+    spot = (x + width // 2, y + height // 2)
+    latencies, kept = [], 0
+    with PropertySpy(on(x11, processes), window, "_MOTIF_WM_HINTS") as hints, \
+            Keys(on(hands, processes)) as keys:
+        hints.wait_for(lambda v: True, 10)
+        for _ in range(clicks):
+            seen = len(hints.events)
+            before = hints.latest()[1]
+            # A compositor tells a client where the pointer is only when it moves.
+            keys.send("mousemove", spot[0] - 4, spot[1])
+            keys.send("mousemove", *spot)
+            time.sleep(0.1)
+            keys.send("mousedown", 1)
+            time.sleep(0.05)
+            released = keys.send("mouseup", 1)
+            changed = hints.wait_for(lambda v, before=before: v != before, 5, after=seen)
+            if changed is None:
+                raise RuntimeError("no frame change within 5 s of a click on the digits")
+            latencies.append((changed[0] - released) * 1000)
+            time.sleep(SETTLE_S)
+            kept += x11.geometry() == start
+    return latencies, kept
+
+
+def openbox(clicks):
+    with Desktop() as desktop:
+        window = desktop.start_clock()
+        return measure(desktop, desktop, desktop.processes, window, clicks)
+
+
+def compositor(name, clicks):
+    with Session(name, xwayland=True) as session:
+        session.desktop()
+        session.start_clock()
+        x11 = session.x11
+        window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
+                            90, 0.2, f"the clock's window on {name}'s XWayland")
+        x11.window = window
+        x, y, width, height = x11.geometry()
+        # The first click on a new window may only focus it: one on the title bar.
+        session.click(x + width // 2, y - 10)
+        wait_until(lambda: "FOCUSED" in x11.wm_state(), 10, what="the clock focused")
+        return measure(session.screen, x11, session.processes, window, clicks)
+
+
+def main():
+    args = arguments(__doc__, lambda p: (
+        p.add_argument("--clicks", type=int, default=20, help="clicks per session (20)"),
+        p.add_argument("--sessions", nargs="+", default=["openbox", "mutter", "kwin"],
+                       help="openbox, mutter, kwin (all three)")))
+    rows = []
+    for name in args.sessions:
+        try:
+            if name == "openbox":
+                latencies, kept = openbox(args.clicks)
+            else:
+                latencies, kept = compositor(name, args.clicks)
+        except Exception as failure:  # a session that cannot start here is a row, not the end
+            rows.append([name, "-", "-", "-", f"not measured: {str(failure).splitlines()[0]}"])
+            continue
+        rows.append([name, f"{median(latencies):.0f}", f"{max(latencies):.0f}",
+                     f"{min(latencies):.0f}", f"{kept}/{len(latencies)}"])
+    table(["session", "median ms", "worst ms", "best ms", "client area back in place"], rows)
+
+
+if __name__ == "__main__":
+    os.chdir(REPO)
+    main()
