@@ -15,6 +15,7 @@ import subprocess
 import tempfile
 import time
 
+from .pictures import ROOT
 from .processes import Processes
 from .program import Program, program_command
 from .servers import start_x_server
@@ -226,8 +227,12 @@ class Session:
     def desktop(self):
         """The screen once the compositor has drawn its background."""
         middle = (self.size[0] // 2, self.size[1] // 2)
-        return self.screen.screenshot_until(lambda s: s.pixel(*middle) != (0, 0, 0), 30,
-                                            f"{self.compositor}'s background", "desktop")
+        if self.compositor in ("kwin", "sway"):  # the colour given them; sway shows grey first
+            drawn = lambda shot: shot.pixel(*middle) == ROOT
+        else:
+            drawn = lambda shot: shot.pixel(*middle) != (0, 0, 0)
+        return self.screen.screenshot_until(drawn, 30, f"{self.compositor}'s background",
+                                            "desktop")
 
     # -- a user's hands on the screen ---------------------------------------------------------
 
