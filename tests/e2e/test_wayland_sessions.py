@@ -82,9 +82,9 @@ class WaylandSessions(unittest.TestCase):
         x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
         # The window is cut to its digits (X Shape, read back from XWayland), around every
         # white digit drawn in the dark scheme. mutter draws the cut in most runs, not all: now
-        # and then it keeps showing the black until the window is next drawn; KWin's QPainter
-        # renderer (the one that runs here) keeps drawing the black. Their pictures are kept,
-        # not asserted on.
+        # and then it keeps showing the black until the window is next drawn. KWin keeps
+        # showing black there, and what a closed menu left (its OpenGL renderer too, tried by
+        # hand). Their pictures are kept, not asserted on.
         def shape():
             found = re.search(r"shape extents:\s+(\d+)x(\d+)\+(\d+)\+(\d+)",
                               x11.run(["xwininfo", "-shape", "-id", window]))
