@@ -277,8 +277,8 @@ class WaylandSessions(unittest.TestCase):
     def test_sway_native(self):
         """wlroots' sway 1.7: its XWayland's window manager cannot keep a window above others,
         so the clock is a native Wayland window there (floating, by the session's rule), and
-        "Altijd boven", once chosen, says it cannot work. On a clock ten times as fast from the start, for
-        the countdown at the end."""
+        "Altijd boven", once chosen, says it cannot work. On a clock ten times as fast from the
+        start, for the countdown at the end."""
         with Session("sway", xwayland=True) as session:
             screen = session.screen
             desktop = session.desktop()

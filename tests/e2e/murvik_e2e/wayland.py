@@ -1,7 +1,7 @@
 """Wayland sessions: a compositor (mutter, weston, KWin or sway) shown in a window on an Xvfb of
-its own, which stands for the user's monitor. Pictures are taken of that screen, so they show what the
-compositor draws; keys and clicks sent to that screen enter the compositor as a user's do and
-reach native Wayland clients and XWayland clients alike. The program gets the environment a
+its own, which stands for the user's monitor. Pictures are taken of that screen, so they show
+what the compositor draws; keys and clicks sent to that screen enter the compositor as a user's
+do and reach native Wayland clients and XWayland clients alike. The program gets the environment a
 session gives its programs: XDG_RUNTIME_DIR and WAYLAND_DISPLAY, and DISPLAY with XAUTHORITY
 where XWayland runs."""
 
@@ -35,6 +35,8 @@ startup-animation=none
 """
 
 
+WALLPAPER = "#%02x%02x%02x" % ROOT  # the desktop's colour, for those that take one by name
+
 # KWin without Plasma draws no wallpaper: a window of the desktop's type, all of the desktop's
 # colour, stands in for it (KWin's window rules make it one, without a frame, across the screen).
 KWIN_DESKTOP_TITLE = "wallpaper"
@@ -59,7 +61,7 @@ sizerule=2
 # sway refuses to run as root: it runs as this system user, made if missing.
 SWAY_USER = "murvik-sway"
 SWAY_CONFIG = """xwayland enable
-output * bg #3366cc solid_color
+output * bg {wallpaper} solid_color
 for_window [title="^Murvik"] floating enable
 exec sh -c 'echo "$DISPLAY" > "$XDG_RUNTIME_DIR/xwayland-display"'
 """
@@ -129,7 +131,7 @@ class Session:
         elif self.compositor == "sway":
             config = os.path.join(self.workdir, "sway.config")
             with open(config, "w") as file:
-                file.write(SWAY_CONFIG)
+                file.write(SWAY_CONFIG.format(wallpaper=WALLPAPER))
             # setpriv turns into sway as that user (runuser would stay, as its parent, and keep
             # a signal meant for sway to itself).
             argv = ["setpriv", f"--reuid={SWAY_USER}", f"--regid={SWAY_USER}", "--init-groups",
@@ -163,8 +165,8 @@ class Session:
             self._connect_xwayland()
         if self.compositor == "kwin":
             self.processes.spawn(
-                ["xmessage", "-title", KWIN_DESKTOP_TITLE, "-bg", "#3366cc", "-fg", "#3366cc",
-                 "-xrm", "*borderColor: #3366cc", "-xrm", "*borderWidth: 0", "."], self.env,
+                ["xmessage", "-title", KWIN_DESKTOP_TITLE, "-bg", WALLPAPER, "-fg", WALLPAPER,
+                 "-xrm", f"*borderColor: {WALLPAPER}", "-xrm", "*borderWidth: 0", "."], self.env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _kwin_command(self, env):
