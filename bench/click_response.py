@@ -95,4 +95,6 @@ def main():
 
 if __name__ == "__main__":
     os.chdir(REPO)
+    # Pictures the sessions take go here, apart from their own working folders.
+    os.environ.setdefault("MURVIK_ARTIFACTS", "/tmp/murvik-bench/click-response")
     main()
