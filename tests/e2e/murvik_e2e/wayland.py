@@ -58,7 +58,7 @@ size={width},{height}
 sizerule=2
 """
 
-# sway refuses to run as root: it runs as this system user, made if missing.
+# sway refuses to run as root: under root it runs as this system user, made if missing.
 SWAY_USER = "murvik-sway"
 SWAY_CONFIG = """xwayland enable
 output * bg {wallpaper} solid_color
@@ -77,7 +77,7 @@ class Session:
         self.workdir = tempfile.mkdtemp(prefix="murvik-wayland-")
         self.runtime = os.path.join(self.workdir, "runtime")
         os.mkdir(self.runtime, 0o700)
-        if compositor == "sway":
+        if compositor == "sway" and os.geteuid() == 0:
             self._hand_runtime_to_sway_user()
         artifacts = os.path.join(os.environ.get("MURVIK_ARTIFACTS", self.workdir), compositor)
         self.screen = Display(dict(os.environ), artifacts)
@@ -132,13 +132,13 @@ class Session:
             config = os.path.join(self.workdir, "sway.config")
             with open(config, "w") as file:
                 file.write(SWAY_CONFIG.format(wallpaper=WALLPAPER))
-            # setpriv turns into sway as that user (runuser would stay, as its parent, and keep
-            # a signal meant for sway to itself).
-            argv = ["setpriv", f"--reuid={SWAY_USER}", f"--regid={SWAY_USER}", "--init-groups",
-                    "env", "-i", f"DISPLAY={env['DISPLAY']}",
-                    f"XDG_RUNTIME_DIR={self.runtime}",
-                    "WLR_BACKENDS=x11", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
-                    "sway", "-c", config]
+            # As root, setpriv turns into sway as that user (runuser would stay, as its parent,
+            # and keep a signal meant for sway to itself).
+            argv = ["setpriv", f"--reuid={SWAY_USER}", f"--regid={SWAY_USER}",
+                    "--init-groups"] if os.geteuid() == 0 else []
+            argv += ["env", "-i", f"DISPLAY={env['DISPLAY']}", f"XDG_RUNTIME_DIR={self.runtime}",
+                     "WLR_BACKENDS=x11", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
+                     "sway", "-c", config]
         elif self.compositor == "mutter":
             argv = ["mutter", "--nested", "--wayland", f"--wayland-display={SOCKET}"]
             argv += [] if self.xwayland else ["--no-x11"]
