@@ -1,7 +1,7 @@
 """Wayland sessions: a compositor (mutter, weston, KWin or sway) shown in a window on an Xvfb of
-its own, which stands for the user's monitor. Pictures are taken of that screen, so they show what the
-compositor draws; keys and clicks sent to that screen enter the compositor as a user's do and
-reach native Wayland clients and XWayland clients alike. The program gets the environment a
+its own, which stands for the user's monitor. Pictures are taken of that screen, so they show
+what the compositor draws; keys and clicks sent to that screen enter the compositor as a user's
+do and reach native Wayland clients and XWayland clients alike. The program gets the environment a
 session gives its programs: XDG_RUNTIME_DIR and WAYLAND_DISPLAY, and DISPLAY with XAUTHORITY
 where XWayland runs."""
 
@@ -15,6 +15,7 @@ import subprocess
 import tempfile
 import time
 
+from .pictures import ROOT
 from .processes import Processes
 from .program import Program, program_command
 from .servers import start_x_server
@@ -33,6 +34,8 @@ animation=none
 startup-animation=none
 """
 
+
+WALLPAPER = "#%02x%02x%02x" % ROOT  # the desktop's colour, for those that take one by name
 
 # KWin without Plasma draws no wallpaper: a window of the desktop's type, all of the desktop's
 # colour, stands in for it (KWin's window rules make it one, without a frame, across the screen).
@@ -55,10 +58,10 @@ size={width},{height}
 sizerule=2
 """
 
-# sway refuses to run as root: it runs as this system user, made if missing.
+# sway refuses to run as root: under root it runs as this system user, made if missing.
 SWAY_USER = "murvik-sway"
 SWAY_CONFIG = """xwayland enable
-output * bg #3366cc solid_color
+output * bg {wallpaper} solid_color
 for_window [title="^Murvik"] floating enable
 exec sh -c 'echo "$DISPLAY" > "$XDG_RUNTIME_DIR/xwayland-display"'
 """
@@ -74,7 +77,7 @@ class Session:
         self.workdir = tempfile.mkdtemp(prefix="murvik-wayland-")
         self.runtime = os.path.join(self.workdir, "runtime")
         os.mkdir(self.runtime, 0o700)
-        if compositor == "sway":
+        if compositor == "sway" and os.geteuid() == 0:
             self._hand_runtime_to_sway_user()
         artifacts = os.path.join(os.environ.get("MURVIK_ARTIFACTS", self.workdir), compositor)
         self.screen = Display(dict(os.environ), artifacts)
@@ -128,14 +131,14 @@ class Session:
         elif self.compositor == "sway":
             config = os.path.join(self.workdir, "sway.config")
             with open(config, "w") as file:
-                file.write(SWAY_CONFIG)
-            # setpriv turns into sway as that user (runuser would stay, as its parent, and keep
-            # a signal meant for sway to itself).
-            argv = ["setpriv", f"--reuid={SWAY_USER}", f"--regid={SWAY_USER}", "--init-groups",
-                    "env", "-i", f"DISPLAY={env['DISPLAY']}",
-                    f"XDG_RUNTIME_DIR={self.runtime}",
-                    "WLR_BACKENDS=x11", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
-                    "sway", "-c", config]
+                file.write(SWAY_CONFIG.format(wallpaper=WALLPAPER))
+            # As root, setpriv turns into sway as that user (runuser would stay, as its parent,
+            # and keep a signal meant for sway to itself).
+            argv = ["setpriv", f"--reuid={SWAY_USER}", f"--regid={SWAY_USER}",
+                    "--init-groups"] if os.geteuid() == 0 else []
+            argv += ["env", "-i", f"DISPLAY={env['DISPLAY']}", f"XDG_RUNTIME_DIR={self.runtime}",
+                     "WLR_BACKENDS=x11", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
+                     "sway", "-c", config]
         elif self.compositor == "mutter":
             argv = ["mutter", "--nested", "--wayland", f"--wayland-display={SOCKET}"]
             argv += [] if self.xwayland else ["--no-x11"]
@@ -162,8 +165,8 @@ class Session:
             self._connect_xwayland()
         if self.compositor == "kwin":
             self.processes.spawn(
-                ["xmessage", "-title", KWIN_DESKTOP_TITLE, "-bg", "#3366cc", "-fg", "#3366cc",
-                 "-xrm", "*borderColor: #3366cc", "-xrm", "*borderWidth: 0", "."], self.env,
+                ["xmessage", "-title", KWIN_DESKTOP_TITLE, "-bg", WALLPAPER, "-fg", WALLPAPER,
+                 "-xrm", f"*borderColor: {WALLPAPER}", "-xrm", "*borderWidth: 0", "."], self.env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _kwin_command(self, env):
@@ -226,8 +229,12 @@ class Session:
     def desktop(self):
         """The screen once the compositor has drawn its background."""
         middle = (self.size[0] // 2, self.size[1] // 2)
-        return self.screen.screenshot_until(lambda s: s.pixel(*middle) != (0, 0, 0), 30,
-                                            f"{self.compositor}'s background", "desktop")
+        if self.compositor in ("kwin", "sway"):  # the colour given them; sway shows grey first
+            drawn = lambda shot: shot.pixel(*middle) == ROOT
+        else:
+            drawn = lambda shot: shot.pixel(*middle) != (0, 0, 0)
+        return self.screen.screenshot_until(drawn, 30, f"{self.compositor}'s background",
+                                            "desktop")
 
     # -- a user's hands on the screen ---------------------------------------------------------
 

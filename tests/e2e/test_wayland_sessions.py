@@ -82,9 +82,9 @@ class WaylandSessions(unittest.TestCase):
         x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
         # The window is cut to its digits (X Shape, read back from XWayland), around every
         # white digit drawn in the dark scheme. mutter draws the cut in most runs, not all: now
-        # and then it keeps showing the black until the window is next drawn; KWin's QPainter
-        # renderer (the one that runs here) keeps drawing the black. Their pictures are kept,
-        # not asserted on.
+        # and then it keeps showing the black until the window is next drawn. KWin keeps
+        # showing black there, and what a closed menu left (its OpenGL renderer too, tried by
+        # hand). Their pictures are kept, not asserted on.
         def shape():
             found = re.search(r"shape extents:\s+(\d+)x(\d+)\+(\d+)\+(\d+)",
                               x11.run(["xwininfo", "-shape", "-id", window]))
@@ -277,8 +277,8 @@ class WaylandSessions(unittest.TestCase):
     def test_sway_native(self):
         """wlroots' sway 1.7: its XWayland's window manager cannot keep a window above others,
         so the clock is a native Wayland window there (floating, by the session's rule), and
-        "Altijd boven" says it cannot work. On a clock ten times as fast from the start, for
-        the countdown at the end."""
+        "Altijd boven", once chosen, says it cannot work. On a clock ten times as fast from the
+        start, for the countdown at the end."""
         with Session("sway", xwayland=True) as session:
             screen = session.screen
             desktop = session.desktop()
@@ -304,7 +304,11 @@ class WaylandSessions(unittest.TestCase):
             bare = dark.bounding_box(black, framed)
             empty_spot = (bare[0] + 20, bare[3] - 20)
 
-            # The menu: "Altijd boven" greyed out and unchecked, the items around it as usual.
+            # "Altijd boven" chosen: from then on it is greyed out and unchecked in the menu,
+            # the items around it as usual.
+            session.choose_menu_item(2, empty_spot)
+            screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
+                                    "the menu closed")
             session.click(*empty_spot, button=3)
             menu = screen.screenshot_until(lambda s: s.pixel(*empty_spot) != (0, 0, 0), 10,
                                            "the menu", "menu")
