@@ -277,7 +277,7 @@ class WaylandSessions(unittest.TestCase):
     def test_sway_native(self):
         """wlroots' sway 1.7: its XWayland's window manager cannot keep a window above others,
         so the clock is a native Wayland window there (floating, by the session's rule), and
-        "Altijd boven", once chosen, says it cannot work. On a clock ten times as fast from the
+        "Altijd boven" says it cannot work. On a clock ten times as fast from the
         start, for the countdown at the end."""
         with Session("sway", xwayland=True) as session:
             screen = session.screen
@@ -304,11 +304,8 @@ class WaylandSessions(unittest.TestCase):
             bare = dark.bounding_box(black, framed)
             empty_spot = (bare[0] + 20, bare[3] - 20)
 
-            # "Altijd boven" chosen: from then on it is greyed out and unchecked in the menu,
-            # the items around it as usual.
-            session.choose_menu_item(2, empty_spot)
-            screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
-                                    "the menu closed")
+            # "Altijd boven" is greyed out and unchecked in the menu, the items around it as
+            # usual.
             session.click(*empty_spot, button=3)
             menu = screen.screenshot_until(lambda s: s.pixel(*empty_spot) != (0, 0, 0), 10,
                                            "the menu", "menu")
