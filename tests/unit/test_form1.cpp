@@ -211,9 +211,10 @@ class Form1WithoutStayOnTop : public Form1Test {
 
 TEST_F(Form1WithoutStayOnTop, AltijdBovenIsGreyAndUncheckedFromTheStartAndDoesNothing) {
   Keys().ContextPopup({1, 1});
-  EXPECT_EQ(backend->Form.MenuShown, (std::vector<gui::MenuItemView>{{"Terugzetten", false, true},
-                                                                     {"Altijd boven", false, false},
-                                                                     {"Transparant", false, true}}));
+  EXPECT_EQ(backend->Form.MenuShown,
+            (std::vector<gui::MenuItemView>{{"Terugzetten", false, true},
+                                            {"Altijd boven", false, false},
+                                            {"Transparant", false, true}}));
   ChooseMenuItem(1);
   EXPECT_FALSE(form->AlwaysonTop1->Checked);
   EXPECT_EQ(form->FormStyle(), gui::TFormStyle::fsNormal);
