@@ -59,13 +59,15 @@ murvik_i386_emulation_on() {
   murvik_i386_runs
 }
 
+# Called from traps too, where the caller's errexit would stop it halfway: no step may fail.
 murvik_i386_emulation_off() {
   local index prefix
   # Emulated Wine processes would outlive the entry; each prefix's server ends them all.
   for prefix in "${murvik_i386_prefixes[@]}"; do
     if [[ -d $prefix ]]; then
-      WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null
-      WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null
+      # Each fails when no server runs there, which is as good.
+      WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+      WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null || true
     fi
   done
   murvik_i386_prefixes=()
