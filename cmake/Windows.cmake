@@ -26,6 +26,13 @@ endif()
 # never needs Wine.
 find_program(MURVIK_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
 set(MURVIK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+if(MURVIK_WINE_32BIT)
+  # 32-bit Wine's own Windows modules, which the 64-bit prefix's syswow64 is filled with.
+  execute_process(COMMAND dpkg -L libwine:i386 OUTPUT_VARIABLE libwine_files ERROR_QUIET)
+  string(REPLACE "\n" ";" libwine_files "${libwine_files}")
+  list(FILTER libwine_files INCLUDE REGEX "/i386-windows$")
+  set(MURVIK_WINE_I386_MODULES "${libwine_files}")
+endif()
 configure_file(cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)

@@ -15,6 +15,9 @@ from .waiting import wait_until
 from .watch import PropertySpy, StateRequests
 from .x11 import Display
 
+# How long a program may take to show its window; more where its start is emulated.
+START_SECONDS = float(os.environ.get("MURVIK_START_SECONDS", "90"))
+
 
 class Desktop(Display):
     """Xvfb, openbox and, with sound, PulseAudio with a null sink; a context manager that stops
@@ -77,7 +80,7 @@ class Desktop(Display):
             return self.find_window("^Murvik")
 
         try:
-            self.window = wait_until(shown, 90, 0.2, "the clock's window")
+            self.window = wait_until(shown, START_SECONDS, 0.2, "the clock's window")
         except AssertionError as error:
             raise AssertionError(f"{error}\n{self.why_no_window()}") from None
         wait_until(lambda: self.frame_extents(self.window) is not None, 20,

@@ -88,34 +88,54 @@ class XServerGone(unittest.TestCase):
                     self.assertNotIn(marker, log)
 
 
-class BrokenFormDescription(unittest.TestCase):
-    def test_a_message_box_names_the_fault_and_its_line(self):
-        command = os.environ.get("MURVIK_BROKEN_FORM_COMMAND")
-        description = os.environ.get("MURVIK_BROKEN_FORM")
-        if not command or not description:
-            self.skipTest("no build with a broken form description")
-        with open(description) as text:
-            line = next(number for number, content in enumerate(text, 1) if "Twinkle" in content)
+def twinkle_line(description):
+    with open(description) as text:
+        return next(number for number, content in enumerate(text, 1) if "Twinkle" in content)
 
+
+class StartUpFailure(unittest.TestCase):
+    """A failure before the clock's window exists shows the message box, which names it; Return
+    closes the box and the program returns 0."""
+
+    # What fails, the build that fails so (its command's variable) and what the message holds.
+    CASES = (
+        # An unknown property in the form description, once the backend exists.
+        ("broken form description", "MURVIK_BROKEN_FORM_COMMAND",
+         lambda: [f"line {twinkle_line(os.environ['MURVIK_BROKEN_FORM'])}:", "Twinkle"]),
+        # The backend itself cannot be made (its timer window is refused), so there is no
+        # application of ours yet to show the box.
+        ("no backend", "MURVIK_NO_BACKEND_COMMAND",
+         lambda: ["cannot create the timer window"]),
+    )
+
+    def test_a_message_box_names_the_fault(self):
+        for case, variable, expected in self.CASES:
+            with self.subTest(case):
+                command = os.environ.get(variable)
+                if not command:
+                    self.skipTest(f"no build for this failure ({variable})")
+                self.check_failure_box(case, shlex.split(command), expected())
+
+    def check_failure_box(self, case, command, expected):
         with Desktop() as desktop:
-            box = desktop.start_clock(command=shlex.split(command))
+            box = desktop.start_clock(command=command)
             self.assertEqual(desktop.title(box), "Murvik")
             # Wine gives a message box without an owner window the normal type.
             if os.environ.get("MURVIK_PLATFORM") != "wine":
                 self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG",
                               desktop.prop(box, "_NET_WM_WINDOW_TYPE"))
-            desktop.screenshot("broken-form")
+            desktop.screenshot(case.replace(" ", "-"))
             message = wait_until(lambda: re.search(r"murvik: (.*)", desktop.clock.log()), 10,
                                  what="the message on stderr").group(1)
-            report(f"broken form description: {message}")
-            self.assertIn(f"line {line}:", message)
-            self.assertIn("Twinkle", message)
+            report(f"{case}: {message}")
+            for text in expected:
+                self.assertIn(text, message)
             self.assertIsNone(desktop.find_window("^Murvik T:"), "no clock")
 
             desktop.focus(box)
             desktop.key("Return")
             try:
-                desktop.clock.wait(timeout=10)
+                desktop.clock.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 self.fail("Return did not close the message box and end the program")
             # The Desktop checks exit code 0 and a clean log on the way out.
