@@ -149,6 +149,16 @@ class WaylandSessions(unittest.TestCase):
 
         session.clock_running()
 
+    def choose_see_through(self, session, desktop, bare, empty_spot):
+        """"Transparant" on a native window: the desktop where black was, the white digits
+        solid, no black left within the digits' box."""
+        session.choose_menu_item(1, empty_spot)
+        shot = session.screen.screenshot_until(
+            lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
+            "the desktop through the window", "see-through")
+        self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
+        self.assertLess(shot.count(lambda p: p == (0, 0, 0), bare), 300, "no black left")
+
     def test_weston_native_at_one_and_a_half(self):
         with Session("weston", xwayland=False, size=(1280, 800)) as session:
             screen = session.screen
@@ -321,12 +331,7 @@ class WaylandSessions(unittest.TestCase):
                                     "the menu closed")
 
             # Transparant: the desktop where black was, white digits solid, no black left.
-            session.choose_menu_item(1, empty_spot)
-            shot = screen.screenshot_until(
-                lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
-                "the desktop through the window", "see-through")
-            self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
-            self.assertLess(shot.count(black, bare), 300, "no black left")
+            self.choose_see_through(session, desktop, bare, empty_spot)
 
             # Page Up and release: the caption counts down to zero.
             screen.key("Prior")
@@ -372,12 +377,7 @@ class WaylandSessions(unittest.TestCase):
                                            "the dark scheme without the frame", "dark")
             bare = shot.bounding_box(black, nested)
             empty_spot = (bare[0] + 30, bare[3] - 30)
-            session.choose_menu_item(1, empty_spot)
-            shot = screen.screenshot_until(
-                lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
-                "the desktop through the window", "see-through")
-            self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
-            self.assertLess(shot.count(black, bare), 300, "no black left")
+            self.choose_see_through(session, desktop, bare, empty_spot)
 
             # A click where the desktop shows passes through (on the clock it would bring the
             # frame back); a click on a white digit reaches the clock.
