@@ -80,11 +80,10 @@ class WaylandSessions(unittest.TestCase):
             x11.geometry() == (x, y, width, height), 10,
             "dark, without the frame, in its place", "dark")
         x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
-        # The window is cut to its digits (X Shape, read back from XWayland), around every
-        # white digit drawn in the dark scheme. mutter draws the cut in most runs, not all: now
-        # and then it keeps showing the black until the window is next drawn. KWin keeps
-        # showing black there, and what a closed menu left (its OpenGL renderer too, tried by
-        # hand). Their pictures are kept, not asserted on.
+        # The window is cut to its digits (X Shape, read back from XWayland, where clicks fall
+        # through), around every white digit drawn in the dark scheme, and its black drawn with
+        # alpha 0 (KWin shows a window's picture whole whatever its shape): the desktop shows
+        # where the window was black, the white digits stay.
         def shape():
             found = re.search(r"shape extents:\s+(\d+)x(\d+)\+(\d+)\+(\d+)",
                               x11.run(["xwininfo", "-shape", "-id", window]))
@@ -97,7 +96,10 @@ class WaylandSessions(unittest.TestCase):
         for edge, (shaped, drawn) in enumerate(zip(cut_box, white)):
             compare = self.assertLessEqual if edge < 2 else self.assertGreaterEqual
             compare(shaped, drawn, f"the cut {cut_box} holds the white digits {white}")
-        shot = screen.screenshot("see-through")
+        shot = screen.screenshot_until(
+            lambda s: near(s.pixel(*empty_spot), desktop.pixel(*empty_spot)), 10,
+            "the desktop where the window was black", "see-through")
+        self.assertEqual(shot.bounding_box(is_white, area), white, "the white digits stay")
         # Altijd boven: a window opened and focused afterwards stays below the clock.
         # (The menu opens from a white digit, as clicks on the see-through parts fall through;
         # from the last one, away from where the new window will lie: KWin leaves a closed

@@ -1,87 +1,16 @@
 #include "gui/qt/QtWaylandWindowSystem.h"
-#include "gui/qt/QtFindHelper.h"
+#include "gui/qt/QtKeyCover.h"
 
 #include <QApplication>
 #include <QBitmap>
-#include <QEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
 
 namespace gui::qt {
-namespace {
-
-// Lies over the whole form and paints the see-through picture over what the form and its
-// labels painted, replacing it pixel for pixel; clicks go to the widgets below it.
-class SeeThroughCover : public QWidget {
- public:
-  static constexpr const char* Name = "SeeThroughCover";
-
-  explicit SeeThroughCover(QWidget& window) : QWidget(&window) {
-    setObjectName(Name);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-  }
-
-  // The picture of what lies below, without this cover's own picture in it.
-  QImage RenderBelow(QWidget& window) {
-    capturing = true;
-    QImage below = RenderInDevicePixels(window);
-    capturing = false;
-    return below;
-  }
-
-  void Show(QImage picture) {
-    image = std::move(picture);
-    setGeometry(parentWidget()->rect());
-    raise();
-    show();
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    if (capturing) return;
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(), image);
-  }
-
- private:
-  QImage image;
-  bool capturing = false;
-};
-
-// A window with an alpha channel leaves its own background unpainted; this paints it in the
-// window's colour before the window paints itself.
-class WindowBackground : public QObject {
- public:
-  explicit WindowBackground(QWidget& window) : QObject(&window), owner(window) {
-    window.installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (const auto* paint = dynamic_cast<QPaintEvent*>(event)) {
-      QPainter(&owner).fillRect(paint->rect(), owner.palette().window());
-    }
-    return false;
-  }
-
- private:
-  QWidget& owner;
-};
-
-}  // namespace
 
 // A window with an alpha channel can leave pixels out; it must have one before it is created.
-void WaylandWindowSystem::Prepare(QWidget& window) {
-  window.setAttribute(Qt::WA_TranslucentBackground);
-  new WindowBackground(window);  // owned by the window
-}
+void WaylandWindowSystem::Prepare(QWidget& window) { PrepareAlpha(window); }
 
 // Activation goes to the compositor as an xdg-activation request where it offers that
 // protocol; a compositor that does not let the window take the focus (mutter, KWin) marks it as
@@ -93,34 +22,29 @@ void WaylandWindowSystem::DemandAttention(QWidget& window, bool enabled) {
 }
 
 void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
-  auto* cover = FindHelper<SeeThroughCover>(window);
-  if (cover == nullptr) cover = new SeeThroughCover(window);  // owned by the window
+  const QImage below = CoverKeyPixels(window, key);
   key |= 0xFF000000U;
-  QImage picture = cover->RenderBelow(window).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const qreal ratio = picture.devicePixelRatio();
+  const qreal ratio = below.devicePixelRatio();
   // Where clicks land: every logical pixel that shows any device pixel.
   QImage hits(window.size(), QImage::Format_Mono);
   hits.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // 1 is a bitmap's color1, set
   hits.fill(0);
-  for (int row = 0; row < picture.height(); ++row) {
-    auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(row));
+  for (int row = 0; row < below.height(); ++row) {
+    const auto* pixels = reinterpret_cast<const QRgb*>(below.constScanLine(row));
     const int logicalRow = std::min(hits.height() - 1, static_cast<int>(row / ratio));
-    for (int column = 0; column < picture.width(); ++column) {
-      if ((pixels[column] | 0xFF000000U) == key) {
-        pixels[column] = 0;
-      } else {
+    for (int column = 0; column < below.width(); ++column) {
+      if ((pixels[column] | 0xFF000000U) != key) {
         hits.setPixel(std::min(hits.width() - 1, static_cast<int>(column / ratio)), logicalRow, 1);
       }
     }
   }
-  cover->Show(std::move(picture));
   if (QWindow* handle = window.windowHandle()) {
     handle->setMask(QRegion(QBitmap::fromImage(hits)));
   }
 }
 
 void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
-  if (auto* cover = FindHelper<SeeThroughCover>(window)) cover->hide();
+  RemoveKeyCover(window);
   if (QWindow* handle = window.windowHandle()) handle->setMask(QRegion());
 }
 

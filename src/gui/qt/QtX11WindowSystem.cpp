@@ -11,6 +11,8 @@
 #include <chrono>
 #include <vector>
 
+#include "gui/qt/QtKeyCover.h"
+#include "gui/qt/QtSessionPlatform.h"
 #include "gui/qt/QtXcb.h"
 
 namespace gui::qt {
@@ -20,6 +22,10 @@ xcb_connection_t* Connection() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 != nullptr ? x11->connection() : nullptr;
 }
+
+// Whether the X server is the XWayland of a Wayland session: the Wayland compositor draws each
+// window there, by its alpha channel.
+bool OnXWayland() { return EnvironmentHas("WAYLAND_DISPLAY"); }
 
 // Adds or removes one _NET_WM_STATE atom on a mapped top-level window through the window
 // manager, as the EWMH asks.
@@ -141,7 +147,11 @@ bool X11WindowSystem::KeepsAbove(QWidget& /*window*/) {
   return connection != nullptr && WindowManagerAnnounces(connection, "_NET_WM_STATE_ABOVE");
 }
 
-void X11WindowSystem::Prepare(QWidget& /*window*/) {}
+// On XWayland the see-through parts also need an alpha channel: KWin draws an X Shape's cut
+// parts in black.
+void X11WindowSystem::Prepare(QWidget& window) {
+  if (OnXWayland()) PrepareAlpha(window);
+}
 
 void X11WindowSystem::DemandAttention(QWidget& window, bool enabled) {
   if (xcb_connection_t* connection = Connection()) {
@@ -150,11 +160,13 @@ void X11WindowSystem::DemandAttention(QWidget& window, bool enabled) {
 }
 
 // The bounding shape keeps every pixel that is not the key, one rectangle per run in a row, so
-// the see-through parts follow the digits exactly at any scale.
+// the see-through parts follow the digits exactly at any scale, and clicks there fall through.
+// On XWayland the key pixels are also drawn with alpha 0, for a compositor that shows the
+// window's picture whole whatever its shape.
 void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
-  const QImage rendered = RenderInDevicePixels(window);
+  const QImage rendered = OnXWayland() ? CoverKeyPixels(window, key) : RenderInDevicePixels(window);
   key |= 0xFF000000U;
   std::vector<xcb_rectangle_t> rectangles;
   for (int row = 0; row < rendered.height(); ++row) {
@@ -177,6 +189,7 @@ void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
 }
 
 void X11WindowSystem::SeeThroughOff(QWidget& window) {
+  RemoveKeyCover(window);
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
   xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
