@@ -160,6 +160,7 @@ class WaylandSessions(unittest.TestCase):
             "the desktop through the window", "see-through")
         self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
         self.assertLess(shot.count(lambda p: p == (0, 0, 0), bare), 300, "no black left")
+        return shot
 
     def test_weston_native_at_one_and_a_half(self):
         with Session("weston", xwayland=False, size=(1280, 800)) as session:
@@ -379,7 +380,7 @@ class WaylandSessions(unittest.TestCase):
                                            "the dark scheme without the frame", "dark")
             bare = shot.bounding_box(black, nested)
             empty_spot = (bare[0] + 30, bare[3] - 30)
-            self.choose_see_through(session, desktop, bare, empty_spot)
+            shot = self.choose_see_through(session, desktop, bare, empty_spot)
 
             # A click where the desktop shows passes through (on the clock it would bring the
             # frame back); a click on a white digit reaches the clock.
