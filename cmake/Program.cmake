@@ -28,6 +28,9 @@ endfunction()
 
 function(murvik_add_program target form_dir)
   add_executable(${target} WIN32 ${PROJECT_SOURCE_DIR}/src/program/Murvik.cpp)
+  # At the top of the build, where the Linux program finds its sound player beside it and the
+  # README and scripts look for it.
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   murvik_program_resources(${target} ${form_dir})
   target_link_libraries(${target} PRIVATE murvik_form $<LINK_ONLY:murvik_backend>)
   murvik_warnings(${target})
