@@ -1,5 +1,6 @@
 """The program under test: its command, its process and output, and its captions."""
 
+import contextlib
 import os
 import re
 import shlex
@@ -46,6 +47,16 @@ class Program(subprocess.Popen):
         with open(log_path, "wb") as log:
             super().__init__(list(prefix) + list(command), env=env, stdout=log, stderr=log,
                              start_new_session=True)
+
+    def wait(self, timeout=None):
+        code = super().wait(timeout)
+        # faketime's wrapper leaves its semaphore and shared memory behind when it is ended by a
+        # signal, and a later wrapper that gets the same process id then refuses to start
+        # ("sem_open: File exists").
+        for name in (f"sem.faketime_sem_{self.pid}", f"faketime_shm_{self.pid}"):
+            with contextlib.suppress(OSError):
+                os.remove(os.path.join("/dev/shm", name))
+        return code
 
     def log(self):
         with open(self.log_path, "rb") as log:
