@@ -30,7 +30,13 @@ void LabelWidget::Changed() {
 // second press as a new click. It makes a double click here all the same, by its time: the
 // digits were where it landed.
 bool LabelWidget::SecondPressAfterFlagChange(const QMouseEvent& press) const {
-  return !lastWasDouble && press.button() == lastButton &&
+  // On X11 without a Wayland compositor around, the window manager leaves the client area
+  // where it was and Qt's own double click holds; there two quick clicks at two places stay
+  // two clicks.
+  static const bool windowMovesOnFrameChange =
+      QGuiApplication::platformName() != QLatin1String("xcb") ||
+      qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+  return windowMovesOnFrameChange && !lastWasDouble && press.button() == lastButton &&
          owner.FlagChanges() != flagChangesAtLastPress &&
          press.timestamp() - lastPressTime <
              static_cast<quint64>(QApplication::doubleClickInterval());
