@@ -11,7 +11,7 @@ murvik_packages_e2e=(pulseaudio pulseaudio-utils faketime libfaketime gdb
   "${murvik_packages_wayland[@]}"
   "${murvik_packages_virtual_display[@]}")
 murvik_packages_windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  wine wine64 wine32:i386 fonts-wine qemu-user-static)
+  wine wine64 wine32:i386 fonts-wine)
 
 murvik_missing_packages() {
   local package missing=()

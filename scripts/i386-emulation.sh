@@ -1,5 +1,6 @@
 # Sourced by test: lets a kernel that cannot run 32-bit x86 programs hand them to Debian's
-# qemu-user-static, for the 32-bit Windows build's Wine. Only while those tests run, since a
+# qemu i386 emulator (built with one mend by i386-emulator/build.sh), for the 32-bit Windows
+# build's Wine. Only while those tests run, since a
 # new 64-bit Wine prefix would otherwise also bring up its 32-bit side through the emulator;
 # and undoing only what it did itself, also after a run that was killed before it could.
 #
@@ -14,6 +15,7 @@ murvik_i386_entry=murvik-qemu-i386
 murvik_i386_mount_source=murvik-binfmt_misc
 murvik_i386_undo=()
 murvik_i386_prefixes=()
+murvik_i386_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # True when a 32-bit program runs here, natively or through a handler the machine has.
 murvik_i386_runs() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
@@ -47,13 +49,15 @@ murvik_i386_emulation_on() {
   murvik_i386_prefixes=("$@")
   murvik_i386_remove_leftovers || return 1
   murvik_i386_runs && return 0
+  local emulator
+  emulator=$("$murvik_i386_scripts/i386-emulator/build.sh") || return 1
   if [[ ! -e $murvik_i386_binfmt/register ]]; then
     mount -t binfmt_misc "$murvik_i386_mount_source" "$murvik_i386_binfmt" || return 1
     murvik_i386_undo+=("umount $murvik_i386_binfmt")
   fi
   # A 32-bit little-endian x86 ELF executable or shared object; F: the emulator is opened now,
   # so it is found from any mount namespace.
-  printf '%s' ":$murvik_i386_entry:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F" \
+  printf '%s' ":$murvik_i386_entry:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$emulator:F" \
     >"$murvik_i386_binfmt/register" || return 1
   murvik_i386_undo+=("echo -1 >$murvik_i386_binfmt/$murvik_i386_entry")
   murvik_i386_runs
