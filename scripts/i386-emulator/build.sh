@@ -25,7 +25,7 @@ if [[ -x $emulator ]]; then
   exit 0
 fi
 
-echo "i386 emulator: building qemu $version with tls-per-thread.patch (about 3 minutes)" >&2
+echo "i386 emulator: building qemu $version with tls-per-thread.patch (about two minutes)" >&2
 murvik_install dpkg-dev patch gcc make python3 meson ninja-build libglib2.0-dev zlib1g-dev \
   >&2
 # apt-get source needs the archive's source entries, which a machine may not list.
