@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 
 from .pictures import is_root
-from .processes import Processes
+from .processes import Processes, still_running
 from .program import Program, program_command
 from .servers import WindowManager, start_sound_server, start_x_server
 from .sound import Recording
@@ -74,9 +74,7 @@ class Desktop(Display):
             os.path.join(self.workdir, "murvik.log"), prefix))
 
         def shown():
-            if self.clock.poll() is not None:
-                raise AssertionError(f"the program ended with {self.clock.returncode} before "
-                                     f"showing a window:\n{self.clock.log()[-4000:]}")
+            still_running(self.clock, "the program, before showing a window,", self.clock.log)
             return self.find_window("^Murvik")
 
         try:

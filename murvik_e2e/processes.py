@@ -34,6 +34,14 @@ class Processes:
                 process.wait()
 
 
+def still_running(process, name, log):
+    """True while the process runs; once it has ended, an AssertionError with its exit code
+    and the end of its output (log: reads that output)."""
+    if process.poll() is not None:
+        raise AssertionError(f"{name} ended with {process.returncode}:\n{log()[-3000:]}")
+    return True
+
+
 def child_pids(pid):
     children = []
     for entry in os.listdir("/proc"):

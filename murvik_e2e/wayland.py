@@ -16,7 +16,7 @@ import tempfile
 import time
 
 from .pictures import ROOT
-from .processes import Processes
+from .processes import Processes, still_running
 from .program import Program, program_command
 from .servers import start_x_server
 from .waiting import wait_until
@@ -192,10 +192,7 @@ class Session:
         return argv, dict(env, XDG_CONFIG_HOME=config, KWIN_COMPOSE="Q")
 
     def _alive(self):
-        if self.process.poll() is not None:
-            raise AssertionError(f"{self.compositor} ended with {self.process.returncode}:\n"
-                                 f"{self.compositor_log()[-3000:]}")
-        return True
+        return still_running(self.process, self.compositor, self.compositor_log)
 
     def compositor_log(self):
         with open(self.log_path, "rb") as log:
@@ -283,10 +280,7 @@ class Session:
         return len(re.findall(r"\]\s+wl_pointer@\d+\.button\(", self.clock.log()[since:]))
 
     def clock_running(self):
-        if self.clock.poll() is not None:
-            raise AssertionError(f"the program ended with {self.clock.returncode}:\n"
-                                 f"{self.clock.log()[-3000:]}")
-        return True
+        return still_running(self.clock, "the program", self.clock.log)
 
     # -- the compositor's own view of its windows ---------------------------------------------
 

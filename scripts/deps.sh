@@ -12,6 +12,9 @@ murvik_packages_e2e=(pulseaudio pulseaudio-utils faketime libfaketime gdb
   "${murvik_packages_virtual_display[@]}")
 murvik_packages_windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine64 wine32:i386 fonts-wine)
+# Only where the kernel runs no 32-bit programs: to build the emulator from Debian's source.
+murvik_packages_i386_emulator=(dpkg-dev patch gcc make python3 meson ninja-build libglib2.0-dev
+  zlib1g-dev)
 
 murvik_missing_packages() {
   local package missing=()

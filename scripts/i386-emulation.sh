@@ -1,8 +1,8 @@
 # Sourced by test: lets a kernel that cannot run 32-bit x86 programs hand them to Debian's
 # qemu i386 emulator (built with one mend by i386-emulator/build.sh), for the 32-bit Windows
-# build's Wine. Only while those tests run, since a
-# new 64-bit Wine prefix would otherwise also bring up its 32-bit side through the emulator;
-# and undoing only what it did itself, also after a run that was killed before it could.
+# build's Wine. Only while those tests run, since a new 64-bit Wine prefix would otherwise also
+# bring up its 32-bit side through the emulator; and undoing only what it did itself, also after
+# a run that was killed before it could.
 #
 #   murvik_i386_emulation_on WINEPREFIX...   true when 32-bit programs run (natively, through
 #                                            the machine's own handler, or through ours)

@@ -26,8 +26,7 @@ if [[ -x $emulator ]]; then
 fi
 
 echo "i386 emulator: building qemu $version with tls-per-thread.patch (about two minutes)" >&2
-murvik_install dpkg-dev patch gcc make python3 meson ninja-build libglib2.0-dev zlib1g-dev \
-  >&2
+murvik_install "${murvik_packages_i386_emulator[@]}" >&2
 # apt-get source needs the archive's source entries, which a machine may not list.
 if ! apt-cache showsrc qemu 2>/dev/null | grep -qx "Version: $version"; then
   if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
