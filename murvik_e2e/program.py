@@ -87,6 +87,12 @@ class Program(subprocess.Popen):
         except (OSError, KeyError):
             raise AssertionError("no VmRSS: the program is gone") from None
 
+    def ignored_signals(self):
+        """The signal numbers the program ignores (SigIgn of /proc/PID/status)."""
+        with open(f"/proc/{self.own_pid()}/status") as status:
+            mask = next(int(line.split()[1], 16) for line in status if line.startswith("SigIgn:"))
+        return {number for number in range(1, 65) if mask & (1 << (number - 1))}
+
     def check_ended_cleanly(self):
         """Exit code 0 and no report from a sanitizer or memory checker in the output."""
         log = self.log()

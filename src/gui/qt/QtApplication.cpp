@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -86,6 +87,11 @@ QtApplication::QtApplication() {
   if (!DisplayAvailable()) {
     throw Exception("no display: DISPLAY is not set, so there is no screen to show the clock on");
   }
+  // xcb writes to the X server's socket without MSG_NOSIGNAL: when the server goes away
+  // between two requests, the next write would kill the program with SIGPIPE. Ignored, the
+  // write fails instead, and Qt ends the program with its message that the X11 connection
+  // broke. The program starts no other processes that could inherit the setting.
+  std::signal(SIGPIPE, SIG_IGN);
   platformName = SessionPlatform();
   if (!platformName.empty()) {
     arguments[1] = platformOption;
