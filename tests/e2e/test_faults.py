@@ -70,10 +70,8 @@ class XServerGone(unittest.TestCase):
         for how, signal_number in (("shut down", signal.SIGTERM), ("killed", signal.SIGKILL)):
             with self.subTest(how), Desktop() as desktop:
                 desktop.start_clock()
-                # The X library writes to the server's socket without MSG_NOSIGNAL: a request sent
-                # after the server has gone would kill the program by SIGPIPE before it reads
-                # the end of the connection. Which comes first is a race the steps below win
-                # nearly always, so the precondition is checked where it cannot be missed.
+                # Reading the closed connection nearly always beats writing to it (SIGPIPE),
+                # so the race alone would rarely show the fault: the disposition is checked too.
                 self.assertIn(signal.SIGPIPE, desktop.clock.ignored_signals(),
                               "a write to a vanished X server fails instead of killing")
                 desktop.key("Prior")  # a running timer: nothing may keep it alive
