@@ -7,8 +7,14 @@ murvik_packages_virtual_display=(python3 xvfb openbox x11-utils x11-xserver-util
 murvik_packages_checks=(ccache desktop-file-utils appstream lintian clang-format clang-tidy cppcheck valgrind
   clang libclang-rt-14-dev)
 murvik_packages_wayland=(mutter weston kwin-wayland kwin-style-breeze sway xwayland qt6-wayland dbus)
+# The screen reader and the accessibility bus it listens on, with a speech module that writes text.
+murvik_packages_screen_reader=(orca speech-dispatcher at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+# Window managers of the X11 desktops under test, beside openbox.
+murvik_packages_desktops=(xfwm4 xfconf marco mate-settings-daemon-common muffin
+  cinnamon-settings-daemon hsetroot)
 murvik_packages_e2e=(pulseaudio pulseaudio-utils faketime libfaketime gdb
-  "${murvik_packages_wayland[@]}"
+  "${murvik_packages_wayland[@]}" wayfire phoc
+  "${murvik_packages_screen_reader[@]}" "${murvik_packages_desktops[@]}"
   "${murvik_packages_virtual_display[@]}")
 murvik_packages_windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine64 wine32:i386 fonts-wine)
