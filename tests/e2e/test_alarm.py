@@ -5,12 +5,15 @@ import time
 import unittest
 
 from murvik_e2e import Desktop, is_dark, is_red, main, sound_bursts, wait_until
+from murvik_e2e.msaa import MsaaListener, listener_command
 
 
 # Wine sends its state requests to the root window for SubstructureNotify only, which openbox
 # does not listen for (it takes them as SubstructureRedirect, as the EWMH asks), so under Wine
 # the request is seen being sent but the window manager never sets the state.
 WINDOW_MANAGER_HEARS_REQUESTS = os.environ.get("MURVIK_PLATFORM") != "wine"
+OBJID_CLIENT = -4
+ROLE_SYSTEM_STATICTEXT = 0x29
 
 
 class Alarm(unittest.TestCase):
@@ -21,10 +24,16 @@ class Alarm(unittest.TestCase):
             area = (x, y, x + width, y + height)
             recording = desktop.record()
             requests = desktop.watch_state_requests()
+            # Under Wine, a screen reader's view from another process: the digits' new names
+            # and the alert, as events.
+            reader = listener_command() and MsaaListener(
+                desktop, listener_command(), float(os.environ.get("MURVIK_START_SECONDS", 90)))
 
             desktop.key("Prior")
             released = time.monotonic()
             wait_until(lambda: desktop.title() == "Murvik T: 0:01", 5, what="the caption 0:01")
+            if reader:
+                reader.wait_for("namechange", " 0:01", 5, child=1)
 
             # Someone else's window has the focus when the time runs out.
             other = desktop.spawn(["xmessage", "-geometry", "-0-0", "elsewhere"])
@@ -37,6 +46,9 @@ class Alarm(unittest.TestCase):
             wait_until(lambda: desktop.title() == "Murvik T: 0:00", 10, what="the tick to 0:00")
             elapsed = time.monotonic() - released
             self.assertGreater(elapsed, 59.0)
+            if reader:
+                reader.wait_for("namechange", " 0:00", 5, child=1)
+                reader.wait_for("alert", "Murvik T: 0:00", 5)
 
             shot = desktop.screenshot_until(lambda s: s.count(is_red, area) > 2000, 5,
                                             "red digits", "alarm")
@@ -60,9 +72,13 @@ class Alarm(unittest.TestCase):
             desktop.click(x + width - 20, y + height - 20, button=3)
             menu = wait_until(desktop.popup_menus, 10, what="the context menu")[0]
             mx, my, mw, mh = desktop.geometry(menu)
+            before_reset = len(reader.seen()) if reader else 0
             desktop.click(mx + mw // 2, my + mh // 6)
             reset = time.monotonic()
             wait_until(lambda: desktop.title() == "Murvik T: 0:01", 5, what="Reset")
+            if reader:
+                self.check_accessibility_events(reader.wait_for("namechange", " 0:01", 5,
+                                                                before_reset, child=1), reader)
             wait_until(lambda: requests.asked(window, "remove", "_NET_WM_STATE_DEMANDS_ATTENTION"),
                        5, what="the request to stop asking for attention")
             wait_until(lambda: "DEMANDS_ATTENTION" not in desktop.wm_state(window), 5,
@@ -73,6 +89,22 @@ class Alarm(unittest.TestCase):
             time.sleep(max(0.0, reset + 55 - time.monotonic()))
             self.assertEqual(desktop.title(), "Murvik T: 0:01", "Reset started a full minute")
             other.terminate()
+
+    def check_accessibility_events(self, last, reader):
+        """One name change of the digits per new text, static text named by it, in order; at
+        zero one alert and one live-region change, of the client area named by the caption."""
+        events = reader.seen()
+        print("accessibility events:", *events, sep="\n  ")
+        digits = [e for e in events if e.object == OBJID_CLIENT and e.child == 1]
+        self.assertEqual([(e.event, e.name) for e in digits if e.event == "namechange"],
+                         [("namechange", " 0:01"), ("namechange", " 0:00"),
+                          ("namechange", " 0:01")])
+        self.assertTrue(all(e.role == ROLE_SYSTEM_STATICTEXT for e in digits), digits)
+        zero = [(e.event, e.object, e.child, e.name) for e in events
+                if e.event in ("alert", "liveregion")]
+        self.assertEqual(zero, [("alert", OBJID_CLIENT, 0, "Murvik T: 0:00"),
+                                ("liveregion", OBJID_CLIENT, 0, "Murvik T: 0:00")])
+        self.assertIs(last, digits[-1])
 
 
 if __name__ == "__main__":

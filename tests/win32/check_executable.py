@@ -16,7 +16,7 @@ MACHINES = {"x86": 0x014C, "x64": 0x8664}
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "comctl32.dll", "msvcrt.dll",
     "advapi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll", "uxtheme.dll", "ws2_32.dll",
-    "ntdll.dll",
+    "ntdll.dll", "oleacc.dll",
 }
 
 ARGS = None

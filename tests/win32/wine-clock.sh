@@ -2,11 +2,12 @@
 # Starts a Windows program under Wine the way the end-to-end tests need it: in the build's
 # prefix (made once, by the build's wine-run), with a Wine server that ends with the program,
 # so the next test starts on its own display with nothing of this one left.
-#   wine-clock.sh WINE-RUN WINESERVER WINEPREFIX PROGRAM.exe
+#   wine-clock.sh WINE-RUN WINESERVER WINEPREFIX PROGRAM.exe [ARGUMENT...]
 # MURVIK_WINE_DECORATED=N: Wine draws the window's caption bar and frame itself, as Windows
 # does, instead of the window manager; the prefix's setting is put back when the program ends.
 set -u
 wine_run=$1 wineserver=$2 WINEPREFIX=$3 program=$4
+shift 4
 export WINEPREFIX
 
 x11_driver='HKCU\Software\Wine\X11 Driver'
@@ -35,6 +36,6 @@ if [ -n "${MURVIK_WINE_DECORATED:-}" ] || grep -q '^"Decorated"=' "$WINEPREFIX/u
   [ $status -eq 0 ] || exit $status
 fi
 
-"$wine_run" "$program" &
+"$wine_run" "$program" "$@" &
 child=$!
 wait "$child"

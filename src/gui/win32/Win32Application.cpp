@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "gui/Exception.h"
+#include "gui/win32/Win32Accessible.h"
 #include "gui/win32/Win32Form.h"
 #include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32Resources.h"
@@ -101,6 +102,7 @@ bool Win32Application::FlashWindow(const FlashRequest& request) {
   flash.dwFlags = request.Flags;
   flash.uCount = request.Count;
   flash.dwTimeout = request.Timeout;
+  if (request.Flags != FLASHW_STOP) RaiseAlert(flash.hwnd);
   return FlashWindowEx(&flash) != FALSE;
 }
 

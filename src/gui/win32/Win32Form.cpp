@@ -97,6 +97,10 @@ void Win32FormPeer::RemoveLabel(Win32LabelPeer& label) {
   if (pressedLabel == &label) pressedLabel = nullptr;
 }
 
+void Win32FormPeer::LabelRenamed(const Win32LabelPeer& label) const {
+  accessibility.NameChanged(window.get(), label);
+}
+
 void Win32FormPeer::Invalidate(const RECT& area) const {
   if (!IsRectEmpty(&area)) InvalidateRect(window.get(), &area, FALSE);
 }
@@ -217,6 +221,9 @@ LRESULT Win32FormPeer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPAR
       break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: Paint(); return 0;
+    case WM_GETOBJECT:
+      if (const auto answer = accessibility.Answer(handle, wParam, lParam)) return *answer;
+      break;
     case WM_SYSCOLORCHANGE: InvalidateRect(handle, nullptr, FALSE); break;
     case WM_CLOSE:
       // The application decides what closing means; the window goes when the form does.

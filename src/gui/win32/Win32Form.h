@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/Peers.h"
+#include "gui/win32/Win32Accessible.h"
 #include "gui/win32/Win32Handles.h"
 
 namespace gui::win32 {
@@ -44,6 +45,8 @@ class Win32FormPeer : public FormPeer {
   [[nodiscard]] int PixelsPerInch() const { return pixelsPerInch; }
   void AddLabel(Win32LabelPeer& label);
   void RemoveLabel(Win32LabelPeer& label);
+  // Its text changed: accessibility clients are told of the new name.
+  void LabelRenamed(const Win32LabelPeer& label) const;
   void Invalidate(const RECT& area) const;
   // A message of the window, from the window procedure.
   LRESULT Dispatch(::HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
@@ -64,6 +67,7 @@ class Win32FormPeer : public FormPeer {
   bool shownBefore = false;
   bool destroying = false;
   std::vector<Win32LabelPeer*> labels;
+  FormAccessibility accessibility{labels};
   Win32LabelPeer* pressedLabel = nullptr;
 };
 

@@ -17,8 +17,10 @@ Win32LabelPeer::~Win32LabelPeer() {
 }
 
 void Win32LabelPeer::SetText(const std::string& newText) {
+  const bool renamed = newText != text;
   text = newText;
   Changed();
+  if (renamed) form.LabelRenamed(*this);
 }
 
 void Win32LabelPeer::SetFont(const FontSpec& newSpec) {

@@ -31,6 +31,7 @@ class Win32LabelPeer : public LabelPeer {
 
   // Screen pixels in the form's client area.
   [[nodiscard]] RECT Bounds() const;
+  [[nodiscard]] const std::string& Text() const { return text; }
   void Paint(HDC dc) const;
   [[nodiscard]] ControlEvents& Events() const { return events; }
 
