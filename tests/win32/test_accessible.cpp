@@ -64,8 +64,9 @@ LONG Role(IAccessible& object, LONG child) {
 
 ComReference<IAccessible> ClientObject(::HWND window) {
   IAccessible* object = nullptr;
-  const HRESULT result = AccessibleObjectFromWindow(
-      window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&object));
+  const HRESULT result = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                                    gui::win32::AccessibleInterface(),
+                                                    reinterpret_cast<void**>(&object));
   EXPECT_EQ(result, S_OK);
   return ComReference<IAccessible>(object);
 }

@@ -1,7 +1,5 @@
 #include "gui/win32/Win32Accessible.h"
 
-#include <oleacc.h>
-
 #include <algorithm>
 #include <string>
 
@@ -58,7 +56,7 @@ class ClientAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
     if (result == nullptr) return E_POINTER;
     if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
-        IsEqualIID(id, IID_IAccessible)) {
+        IsEqualIID(id, AccessibleInterface())) {
       *result = static_cast<IAccessible*>(this);
       AddRef();
       return S_OK;
@@ -306,14 +304,14 @@ std::optional<LRESULT> FormAccessibility::Answer(::HWND window, WPARAM flags, LP
       leaveApartment = SUCCEEDED(entered);
     }
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, AccessibleInterface(),
                                          reinterpret_cast<void**>(&standard)))) {
       return std::nullopt;
     }
     // COM's ownership: the object starts with the one reference kept here.
     object.reset(new ClientAccessible(window, labels, ComReference<IAccessible>(standard)));
   }
-  const LRESULT answer = LresultFromObject(IID_IAccessible, flags, object.get());
+  const LRESULT answer = LresultFromObject(AccessibleInterface(), flags, object.get());
   if (answer < 0) return std::nullopt;
   return answer;
 }

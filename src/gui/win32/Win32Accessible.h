@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
 #include <unknwn.h>
 
 #include <memory>
@@ -12,6 +13,10 @@ namespace gui::win32 {
 
 class Win32LabelPeer;
 class ClientAccessible;
+
+// The interface's id from its declaration: the 64-bit import library of oleacc gives the name
+// IID_IAccessible to a jump into the DLL, not to the id.
+inline const IID& AccessibleInterface() { return __uuidof(IAccessible); }
 
 // Holds one reference of a COM object and gives it back when it goes.
 struct ComReleaser {
