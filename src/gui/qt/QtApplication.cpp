@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "gui/Exception.h"
+#include "gui/qt/QtAccessible.h"
 #include "gui/qt/QtForm.h"
 #include "gui/qt/QtSessionPlatform.h"
 #include "gui/qt/QtTimer.h"
@@ -101,6 +102,7 @@ QtApplication::QtApplication() {
   application = std::make_unique<QApplication>(argumentCount, arguments);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setDesktopFileName("murvik");
+  InstallAccessibleObjects();
   firstFrameWatch = std::make_unique<FirstFrameWatch>([this] { AfterFirstFrame(); });
 }
 
@@ -176,6 +178,7 @@ bool QtApplication::FlashWindow(const FlashRequest& request) {
   if (window == nullptr) return false;
   // Flags 0 stops; anything else asks for attention until it is stopped.
   WindowSystem::Current().DemandAttention(*window, request.Flags != FLASHW_STOP);
+  AccessibleAttention(*window, request.Flags != FLASHW_STOP);
   return true;
 }
 

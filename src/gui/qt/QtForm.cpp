@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "gui/qt/QtAccessible.h"
 #include "gui/qt/QtColors.h"
 #include "gui/qt/QtKeys.h"
 #include "gui/qt/QtLabel.h"
@@ -74,6 +75,11 @@ void FormWidget::mousePressEvent(QMouseEvent* event) {
 void FormWidget::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   events.Closed();
+}
+
+void FormWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  AccessibleFocusIn(*this);
 }
 
 void FormWidget::resizeEvent(QResizeEvent* event) {

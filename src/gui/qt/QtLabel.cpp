@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "gui/qt/QtAccessible.h"
 #include "gui/qt/QtColors.h"
 #include "gui/qt/QtForm.h"
 #include "gui/qt/QtKeys.h"
@@ -73,6 +74,7 @@ QtLabelPeer::QtLabelPeer(FormWidget& form, ControlEvents& events)
 void QtLabelPeer::SetText(const std::string& text) {
   label->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   label->Changed();
+  AccessibleTextChanged(*label);
 }
 
 void QtLabelPeer::SetFont(const FontSpec& spec) {
