@@ -225,6 +225,19 @@ class ExecutableTest(unittest.TestCase):
         level = root.find("v3:trustInfo/v3:security/v3:requestedPrivileges/"
                           "v3:requestedExecutionLevel", ns)
         self.assertEqual(level.attrib, {"level": "asInvoker", "uiAccess": "false"})
+        # Per-monitor aware: drawn at each monitor's DPI, never stretched by the system. The
+        # 2016 element is read by systems that know per-monitor v2, the 2005 one by older ones.
+        settings = root.find("v3:application/v3:windowsSettings", ns)
+        self.assertEqual(
+            [(child.tag, child.attrib, child.text) for child in settings],
+            [("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware", {}, "true/pm"),
+             ("{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness", {},
+              "PerMonitorV2, PerMonitor")])
+        self.assertEqual([child.tag for child in root], [
+            "{urn:schemas-microsoft-com:asm.v1}assemblyIdentity",
+            "{urn:schemas-microsoft-com:asm.v1}dependency",
+            "{urn:schemas-microsoft-com:asm.v3}trustInfo",
+            "{urn:schemas-microsoft-com:asm.v3}application"])
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gui/Exception.h"
+#include "gui/Units.h"
 #include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Keys.h"
@@ -26,6 +27,8 @@ namespace gui::win32 {
 namespace {
 
 constexpr const char* FormClass = "MurvikForm";
+// Sent by systems newer than the headers' target; older ones never send it.
+constexpr UINT WmGetDpiScaledSize = 0x02E4;
 
 struct FrameStyle {
   DWORD Style;
@@ -62,7 +65,7 @@ DWORD ExStyleOf(::HWND window) {
 }  // namespace
 
 Win32FormPeer::Win32FormPeer(FormEvents& formEvents)
-    : events(formEvents), pixelsPerInch(ScreenPixelsPerInch()) {
+    : events(formEvents), pixelsPerInch(DesignPixelsPerInch) {
   const ::HINSTANCE module = GetModuleHandleA(nullptr);
   RegisterWindowClass(FormClass, &WindowProcedure<Win32FormPeer>, CS_DBLCLKS,
                       LoadIconA(module, "MAINICON"));
@@ -74,6 +77,7 @@ Win32FormPeer::Win32FormPeer(FormEvents& formEvents)
     throw Exception("cannot create the form's window (error " + std::to_string(GetLastError()) +
                     ")");
   }
+  pixelsPerInch = WindowPixelsPerInch(window.get());
 }
 
 Win32FormPeer::~Win32FormPeer() {
@@ -110,10 +114,64 @@ void Win32FormPeer::SetCaption(const std::string& caption) {
 }
 
 void Win32FormPeer::SetClientSize(TSize size) {
-  RECT frame{0, 0, ToDevice(size.Width, pixelsPerInch), ToDevice(size.Height, pixelsPerInch)};
-  AdjustWindowRectEx(&frame, StyleOf(window.get()), FALSE, ExStyleOf(window.get()));
-  SetWindowPos(window.get(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+  designClient = size;
+  ResizeClient({ToDevice(size.Width, pixelsPerInch), ToDevice(size.Height, pixelsPerInch)});
+}
+
+void Win32FormPeer::ResizeClient(SIZE client) {
+  ::HWND handle = window.get();
+  const RECT frame =
+      FrameAround({0, 0, client.cx, client.cy}, StyleOf(handle), ExStyleOf(handle), pixelsPerInch);
+  SetWindowPos(handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FitClient(client);
+  clientGiven = client;
+}
+
+void Win32FormPeer::FitClient(SIZE client) {
+  // A system that draws the frame at another DPI than it was asked about (Wine, told of a new
+  // DPI by hand) leaves the client area off by the difference; the outer size takes it up.
+  ::HWND handle = window.get();
+  if (!IsNormal()) return;
+  RECT actual{};
+  GetClientRect(handle, &actual);
+  if (actual.right == client.cx && actual.bottom == client.cy) return;
+  RECT outer{};
+  GetWindowRect(handle, &outer);
+  SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left + client.cx - actual.right,
+               outer.bottom - outer.top + client.cy - actual.bottom,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE Win32FormPeer::ClientSizeAt(int newPixelsPerInch) const {
+  RECT actual{};
+  GetClientRect(window.get(), &actual);
+  if (actual.right == clientGiven.cx && actual.bottom == clientGiven.cy) {
+    return {ToDevice(designClient.Width, newPixelsPerInch),
+            ToDevice(designClient.Height, newPixelsPerInch)};
+  }
+  return {gui::MulDiv(actual.right, newPixelsPerInch, pixelsPerInch),
+          gui::MulDiv(actual.bottom, newPixelsPerInch, pixelsPerInch)};
+}
+
+bool Win32FormPeer::IsNormal() const {
+  return IsZoomed(window.get()) == FALSE && IsIconic(window.get()) == FALSE;
+}
+
+void Win32FormPeer::PixelsPerInchChanged(int newPixelsPerInch, const RECT& suggested) {
+  ::HWND handle = window.get();
+  const SIZE client = ClientSizeAt(newPixelsPerInch);
+  pixelsPerInch = newPixelsPerInch;
+  for (Win32LabelPeer* label : labels) label->PixelsPerInchChanged();
+  // The system's rectangle keeps the window on the monitor it moved to.
+  SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (IsNormal()) {
+    FitClient(client);
+    clientGiven = client;
+  }
+  // Everything at once, in one painting.
+  RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void Win32FormPeer::SetColor(TColor newColor) {
@@ -137,15 +195,16 @@ void Win32FormPeer::SetBorderStyle(TFormBorderStyle borderStyle) {
   SetWindowLongPtrA(handle, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
 
   constexpr UINT keep = SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE;
-  if (IsZoomed(handle) != FALSE || IsIconic(handle) != FALSE) {
+  if (!IsNormal()) {
     SetWindowPos(handle, nullptr, 0, 0, 0, 0, keep | SWP_NOMOVE | SWP_NOSIZE);
     return;
   }
-  RECT outer{clientOrigin.x, clientOrigin.y, clientOrigin.x + client.right,
-             clientOrigin.y + client.bottom};
-  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  const RECT outer = FrameAround({clientOrigin.x, clientOrigin.y, clientOrigin.x + client.right,
+                                  clientOrigin.y + client.bottom},
+                                 style, exStyle, pixelsPerInch);
   SetWindowPos(handle, nullptr, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, keep);
+  FitClient({client.right, client.bottom});
 }
 
 void Win32FormPeer::SetFormStyle(TFormStyle formStyle) {
@@ -225,6 +284,19 @@ LRESULT Win32FormPeer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPAR
       if (const auto answer = accessibility.Answer(handle, wParam, lParam)) return *answer;
       break;
     case WM_SYSCOLORCHANGE: InvalidateRect(handle, nullptr, FALSE); break;
+    case WmGetDpiScaledSize: {
+      // Asked before WM_DPICHANGED, so that the system's rectangle has the size given there.
+      if (!IsNormal()) break;
+      const int newPixelsPerInch = LOWORD(wParam);
+      const SIZE client = ClientSizeAt(newPixelsPerInch);
+      const RECT outer = FrameAround({0, 0, client.cx, client.cy}, StyleOf(handle),
+                                     ExStyleOf(handle), newPixelsPerInch);
+      *reinterpret_cast<SIZE*>(lParam) = {outer.right - outer.left, outer.bottom - outer.top};
+      return TRUE;
+    }
+    case WM_DPICHANGED:
+      PixelsPerInchChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       // The application decides what closing means; the window goes when the form does.
       ShowWindow(handle, SW_HIDE);

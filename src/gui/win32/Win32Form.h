@@ -53,6 +53,14 @@ class Win32FormPeer : public FormPeer {
 
  private:
   void Paint();
+  // The window's client area made this size, whatever frame the system gives it.
+  void ResizeClient(SIZE client);
+  void FitClient(SIZE client);
+  // The client size at another DPI: the design's size at that DPI while the window still has
+  // the size it was given, else the size the user made it, scaled.
+  [[nodiscard]] SIZE ClientSizeAt(int newPixelsPerInch) const;
+  [[nodiscard]] bool IsNormal() const;
+  void PixelsPerInchChanged(int newPixelsPerInch, const RECT& suggested);
   void MouseDown(LPARAM position, bool doublePress);
   void MouseUp(LPARAM position);
   void CaptureLost();
@@ -63,6 +71,8 @@ class Win32FormPeer : public FormPeer {
   FormEvents& events;
   UniqueWindow window;
   int pixelsPerInch;
+  TSize designClient{};
+  SIZE clientGiven{};
   TColor color = clBtnFace;
   bool shownBefore = false;
   bool destroying = false;

@@ -7,7 +7,7 @@
 namespace gui::win32 {
 
 Win32LabelPeer::Win32LabelPeer(Win32FormPeer& owner, ControlEvents& controlEvents)
-    : form(owner), events(controlEvents), tooltip(owner.Window()) {
+    : form(owner), events(controlEvents), tooltip(owner.Window(), owner.PixelsPerInch()) {
   form.AddLabel(*this);
 }
 
@@ -25,13 +25,23 @@ void Win32LabelPeer::SetText(const std::string& newText) {
 
 void Win32LabelPeer::SetFont(const FontSpec& newSpec) {
   spec = newSpec;
+  MakeFont();
+  Changed();
+}
+
+void Win32LabelPeer::PixelsPerInchChanged() {
+  MakeFont();
+  Changed();
+  tooltip.SetPixelsPerInch(form.PixelsPerInch());
+}
+
+void Win32LabelPeer::MakeFont() {
   // A negative height asks for that character height, a positive one for the cell height;
   // CreateFont reads the sign the same way.
   const int height = ToDevice(spec.Height, form.PixelsPerInch());
   font.reset(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                          DEFAULT_PITCH | FF_DONTCARE, spec.Name.c_str()));
-  Changed();
 }
 
 void Win32LabelPeer::SetColor(TColor color, bool /*parentColor*/) {

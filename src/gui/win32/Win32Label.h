@@ -33,11 +33,15 @@ class Win32LabelPeer : public LabelPeer {
   [[nodiscard]] RECT Bounds() const;
   [[nodiscard]] const std::string& Text() const { return text; }
   void Paint(HDC dc) const;
+  // The form's window is now at another DPI: the font is made again for it, at the same size
+  // in points.
+  void PixelsPerInchChanged();
   [[nodiscard]] ControlEvents& Events() const { return events; }
 
  private:
   // Measures the text again and repaints what the label covered before and covers now.
   void Changed();
+  void MakeFont();
 
   Win32FormPeer& form;
   ControlEvents& events;

@@ -1,10 +1,15 @@
 #include "gui/win32/Win32Tooltip.h"
 
+#include <utility>
+
+#include "gui/win32/Win32Dpi.h"
+
 namespace gui::win32 {
 namespace {
 
-// Wide enough for the longest hint line; any width at all switches on line breaks.
-constexpr LPARAM MaximumTipWidth = 600;
+// Wide enough for the longest hint line, in design pixels; any width at all switches on line
+// breaks.
+constexpr int MaximumTipWidth = 600;
 
 }  // namespace
 
@@ -23,7 +28,8 @@ std::string TooltipLines(const std::string& hint) {
   return lines;
 }
 
-Tooltip::Tooltip(::HWND ownerWindow) : owner(ownerWindow) {}
+Tooltip::Tooltip(::HWND ownerWindow, int ownerPixelsPerInch)
+    : owner(ownerWindow), pixelsPerInch(ownerPixelsPerInch) {}
 
 TOOLINFOA Tooltip::Info() {
   TOOLINFOA info{};
@@ -46,7 +52,7 @@ void Tooltip::Create() {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr));
   if (!window) return;  // a missing hint is no reason to stop the program
-  SendMessageA(window.get(), TTM_SETMAXTIPWIDTH, 0, MaximumTipWidth);
+  ApplyPixelsPerInch();
   TOOLINFOA info = Info();
   SendMessageA(window.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
@@ -65,6 +71,20 @@ void Tooltip::Place(const RECT& newArea) {
   if (!window) return;
   TOOLINFOA info = Info();
   SendMessageA(window.get(), TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void Tooltip::SetPixelsPerInch(int newPixelsPerInch) {
+  pixelsPerInch = newPixelsPerInch;
+  if (window) ApplyPixelsPerInch();
+}
+
+void Tooltip::ApplyPixelsPerInch() {
+  SendMessageA(window.get(), TTM_SETMAXTIPWIDTH, 0, ToDevice(MaximumTipWidth, pixelsPerInch));
+  UniqueFont newFont(CreateTooltipFont(pixelsPerInch));
+  // Without a font of its own the tooltip keeps the system's, at the system's DPI.
+  if (!newFont) return;
+  SendMessageA(window.get(), WM_SETFONT, reinterpret_cast<WPARAM>(newFont.get()), FALSE);
+  font = std::move(newFont);
 }
 
 }  // namespace gui::win32

@@ -11,19 +11,24 @@
 namespace gui::win32 {
 
 // A hint over one rectangle of a window's client area, made when first needed. Each
-// carriage return in the text starts a new line.
+// carriage return in the text starts a new line. Its width and font follow the owner's DPI.
 class Tooltip {
  public:
-  explicit Tooltip(::HWND owner);
+  Tooltip(::HWND owner, int pixelsPerInch);
 
   void SetText(const std::string& text, bool shown);
   void Place(const RECT& area);
+  void SetPixelsPerInch(int pixelsPerInch);
 
  private:
   [[nodiscard]] TOOLINFOA Info();
   void Create();
+  void ApplyPixelsPerInch();
 
   ::HWND owner;
+  int pixelsPerInch;
+  // Declared first, so it outlasts the window that uses it.
+  UniqueFont font;
   UniqueWindow window;
   std::string text;
   RECT area{};
