@@ -12,10 +12,11 @@ from .sound import sound_bursts
 from .waiting import wait_until
 from .watch import PropertySpy
 from .x11 import Keys, window_ids
+from . import wine
 
 __all__ = ["Desktop", "Image", "Keys", "PropertySpy", "ROOT", "SANITIZER_MARKERS", "caption",
            "is_black", "is_dark", "is_red", "is_root", "is_white", "main", "minutes_of",
-           "proc_status", "program_command", "sound_bursts", "wait_until", "window_ids"]
+           "proc_status", "program_command", "sound_bursts", "wait_until", "window_ids", "wine"]
 
 
 def main():
