@@ -1,7 +1,8 @@
 """The form at its window's DPI under Wine: in a prefix set to 96, 144 or 192 dpi the client
 area, the digits and their place are the 96-dpi design scaled, drawn at that resolution rather
 than stretched; and WM_DPICHANGED (sent by tests/win32/dpi_change.cpp, as Wine never sends it)
-rescales all of it, keeping what the user set.
+rescales all of it, keeping what the user set (digit size, frame, scheme, stay on top,
+see-through).
 
 Environment (tests/win32/CMakeLists.txt): MURVIK_DPIS, the DPIs to try, the first also for the
 DPI change; MURVIK_WINE_CLOCK_SCRIPT, MURVIK_WINE_RUN, MURVIK_WINESERVER, MURVIK_EXE,
@@ -10,7 +11,7 @@ MURVIK_DPI_CHANGE; MURVIK_DPI_PREFIXES, the prefixes' common start (the DPI foll
 import os
 import unittest
 
-from murvik_e2e import Desktop, is_dark, is_white, main, wait_until, wine
+from murvik_e2e import Desktop, is_dark, is_root, is_white, main, wait_until, wine
 
 DESIGN = (698, 335)
 DPIS = [int(dpi) for dpi in os.environ.get("MURVIK_DPIS", "96 144 192").split()]
@@ -98,8 +99,8 @@ class FormAtDpi(unittest.TestCase):
             os.environ["MURVIK_WINESERVER"], prefix_at(dpi), os.environ["MURVIK_EXE"]))
         return desktop.geometry()
 
-    def digits(self, desktop, name, predicate=is_dark):
-        x, y, width, height = desktop.geometry()
+    def digits(self, desktop, name, predicate=is_dark, client=None):
+        x, y, width, height = client or desktop.geometry()
         shot = desktop.screenshot(name)
         box = shot.bounding_box(predicate, (x, y, x + width, y + height))
         self.assertIsNotNone(box, f"no digits at {name}")
@@ -145,30 +146,43 @@ class FormAtDpi(unittest.TestCase):
             x, y, width, height = self.start(desktop, start)
             window = desktop.window
             middle = (x + width // 2, y + height // 2)
-            # The user's choices: a point bigger; dark (a double click, which takes the frame
-            # away), then the frame back with a click.
+            corner = lambda x, y, size: (x + 5, y + size[1] - 5)
+            # The user's choices: a point bigger, above other windows, and the dark scheme
+            # (a double click, which takes the frame away, then a click for the frame) made
+            # see-through.
             _, _, before = self.digits(desktop, "before")
             desktop.key("plus")
-            desktop.click(*middle, repeat=2)
-            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10,
-                       what="no frame")
-            desktop.click(*middle)
-            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10,
-                       what="the frame back")
-            desktop.settle()
+            desktop.choose_menu_item(1, corner(x, y, (width, height)))
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
+            desktop.see_through_dark(middle, corner(x, y, (width, height)),
+                                     corner(x, y, (width, height)))
+            # Wine draws a layered window's frame itself: the X window is then the whole
+            # window, the client area inside it by the frame (unchanged by the DPI: Wine
+            # draws it at the prefix's). The client area is found from that frame.
+            frame_x, frame_y, frame_width, frame_height = desktop.geometry()
+            offset, extra = (x - frame_x, y - frame_y), (frame_width - width,
+                                                         frame_height - height)
+            self.assertNotEqual((extra, desktop.frame_extents(window)), ((0, 0), (0, 0, 0, 0)),
+                                "a frame, drawn by Wine or by the window manager")
+
+            def client():
+                gx, gy, gw, gh = desktop.geometry()
+                return gx + offset[0], gy + offset[1], gw - extra[0], gh - extra[1]
+
             desktop.move_pointer(desktop.size[0] - 1, desktop.size[1] - 1)
-            _, _, chosen = self.digits(desktop, f"chosen-{start}", is_white)
+            _, _, chosen = self.digits(desktop, f"chosen-{start}", is_white, client())
             self.assertGreater(chosen[3] - chosen[1], before[3] - before[1], "a point bigger")
 
             for dpi, name in ((other, f"moved-{other}"), (start, f"back-{start}")):
                 self.change_dpi(desktop, dpi, prefix)
                 size = tuple(scaled(v, dpi) for v in DESIGN)
-                wait_until(lambda: desktop.geometry()[2:] == size, 10,
-                           what=f"the client area at {size}, not {desktop.geometry()[2:]}")
-                self.assertNotEqual(desktop.frame_extents(window), (0, 0, 0, 0), "frame kept")
-                shot, box, at = self.digits(desktop, name, is_white)
-                x, y = desktop.geometry()[:2]
-                self.assertEqual(shot.pixel(x + 5, y + size[1] - 5), (0, 0, 0), "dark kept")
+                wait_until(lambda: client()[2:] == size, 10,
+                           what=f"the client area at {size}, not {client()[2:]}")
+                self.assertIn("_NET_WM_STATE_ABOVE", desktop.wm_state(), "still above")
+                x, y = client()[:2]
+                desktop.screenshot_until(lambda shot: is_root(shot.pixel(*corner(x, y, size))),
+                                         10, "the desktop through the dark window")
+                _, _, at = self.digits(desktop, name, is_white, client())
                 self.assert_box(at, [scaled(v, dpi * 96 // start) for v in chosen],
                                 f"the user's size at {dpi} dpi")
             self.assertEqual(at, chosen, "back where it started, exactly")

@@ -120,8 +120,8 @@ void Win32FormPeer::SetClientSize(TSize size) {
 
 void Win32FormPeer::ResizeClient(SIZE client) {
   ::HWND handle = window.get();
-  const RECT frame =
-      FrameAround({0, 0, client.cx, client.cy}, StyleOf(handle), ExStyleOf(handle), pixelsPerInch);
+  const RECT frame = FrameAround({0, 0, client.cx, client.cy}, StyleOf(handle), ExStyleOf(handle),
+                                 WindowPixelsPerInch(handle));
   SetWindowPos(handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   FitClient(client);
@@ -163,10 +163,21 @@ void Win32FormPeer::PixelsPerInchChanged(int newPixelsPerInch, const RECT& sugge
   const SIZE client = ClientSizeAt(newPixelsPerInch);
   pixelsPerInch = newPixelsPerInch;
   for (Win32LabelPeer* label : labels) label->PixelsPerInchChanged();
-  // The system's rectangle keeps the window on the monitor it moved to.
-  SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (IsNormal()) {
+  // The system's rectangle keeps the window on the monitor it moved to. Its size is the one
+  // given for WM_GETDPISCALEDSIZE where the system draws the frame at the new DPI; where it
+  // still draws it at another (Wine, told of the change by another program), the client area
+  // is made exact with the frame as drawn, in one move.
+  RECT outer = suggested;
+  const bool normal = IsNormal();
+  if (normal) {
+    const RECT frame = FrameAround({0, 0, client.cx, client.cy}, StyleOf(handle), ExStyleOf(handle),
+                                   WindowPixelsPerInch(handle));
+    outer.right = outer.left + frame.right - frame.left;
+    outer.bottom = outer.top + frame.bottom - frame.top;
+  }
+  SetWindowPos(handle, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (normal) {
     FitClient(client);
     clientGiven = client;
   }
@@ -201,7 +212,7 @@ void Win32FormPeer::SetBorderStyle(TFormBorderStyle borderStyle) {
   }
   const RECT outer = FrameAround({clientOrigin.x, clientOrigin.y, clientOrigin.x + client.right,
                                   clientOrigin.y + client.bottom},
-                                 style, exStyle, pixelsPerInch);
+                                 style, exStyle, WindowPixelsPerInch(handle));
   SetWindowPos(handle, nullptr, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, keep);
   FitClient({client.right, client.bottom});
