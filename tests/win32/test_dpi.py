@@ -173,7 +173,13 @@ class FormAtDpi(unittest.TestCase):
             _, _, chosen = self.digits(desktop, f"chosen-{start}", is_white, client())
             self.assertGreater(chosen[3] - chosen[1], before[3] - before[1], "a point bigger")
 
-            for dpi, name in ((other, f"moved-{other}"), (start, f"back-{start}")):
+            # There and back, and through every other DPI tried, back each time: no drift.
+            legs = [other, start]
+            for dpi in DPIS:
+                if dpi not in legs:
+                    legs += [dpi, start]
+            for leg, dpi in enumerate(legs):
+                name = f"{leg}-at-{dpi}"
                 self.change_dpi(desktop, dpi, prefix)
                 size = tuple(scaled(v, dpi) for v in DESIGN)
                 wait_until(lambda: client()[2:] == size, 10,
@@ -185,7 +191,8 @@ class FormAtDpi(unittest.TestCase):
                 _, _, at = self.digits(desktop, name, is_white, client())
                 self.assert_box(at, [scaled(v, dpi * 96 // start) for v in chosen],
                                 f"the user's size at {dpi} dpi")
-            self.assertEqual(at, chosen, "back where it started, exactly")
+                if dpi == start:
+                    self.assertEqual(at, chosen, "back where it started, exactly")
 
 
 if __name__ == "__main__":
