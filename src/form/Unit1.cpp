@@ -102,10 +102,17 @@ void TForm1::FormCreate(gui::TObject* /*Sender*/) {
   Label1->SetHint(Label1->Hint() + "\rgebruik +/- toetsen" + "\rKlik" + "\rof Dubbel Klik" +
                   "\rof Rechter muisknop");
   Label1->SetCaption(" 0:00");
-  // A session that cannot keep a window above others gets the item greyed out, not a check
-  // mark that changes nothing.
-  if (!CanStayOnTop()) AlwaysonTop1->Enabled = false;
+  ShowStayOnTop();
 }
+
+// A session that cannot keep a window above others gets the item greyed out, not a check mark
+// that changes nothing; a window manager that comes or goes while the clock runs changes both.
+void TForm1::ShowStayOnTop() {
+  AlwaysonTop1->Enabled = CanStayOnTop();
+  AlwaysonTop1->Checked = FormStyle() == gui::TFormStyle::fsStayOnTop;
+}
+
+void TForm1::StayOnTopAvailabilityChanged() { ShowStayOnTop(); }
 
 void TForm1::Timer1Timer(gui::TObject* /*Sender*/) { countdown::Tick(*this); }
 

@@ -40,8 +40,11 @@ class TForm1 : public gui::TForm, public countdown::CountdownWindow {
   [[nodiscard]] std::optional<gui::EventHandler> FindHandler(const std::string& name) override;
   bool BindComponent(gui::TComponent& component) override;
   void Loaded() override;
+  void StayOnTopAvailabilityChanged() override;
 
  private:
+  // "Altijd boven" usable where the window can stay above others, checked while it does.
+  void ShowStayOnTop();
   void SetLabelText(const std::string& text) override;
   [[nodiscard]] std::string LabelText() const override;
   void SetFormCaption(const std::string& caption) override;

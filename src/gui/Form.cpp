@@ -101,6 +101,13 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 
 bool TForm::CanStayOnTop() const { return peer->CanStayOnTop(); }
 
+TFormStyle TForm::FormStyle() const {
+  return formStyle == TFormStyle::fsStayOnTop && CanStayOnTop() ? TFormStyle::fsStayOnTop
+                                                                : TFormStyle::fsNormal;
+}
+
+void TForm::StayOnTopChanged() { StayOnTopAvailabilityChanged(); }
+
 void TForm::SetFormStyle(TFormStyle style) {
   if (style == TFormStyle::fsStayOnTop && !CanStayOnTop()) style = TFormStyle::fsNormal;
   if (formStyle == style) return;

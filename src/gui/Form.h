@@ -37,7 +37,9 @@ class TForm : public TComponent, private FormEvents {
   void SetColor(TColor value);
   [[nodiscard]] TFormBorderStyle BorderStyle() const { return borderStyle; }
   void SetBorderStyle(TFormBorderStyle style);
-  [[nodiscard]] TFormStyle FormStyle() const { return formStyle; }
+  // fsStayOnTop only while the window system keeps the window above others: a style asked for
+  // before the window manager went comes back with one that can.
+  [[nodiscard]] TFormStyle FormStyle() const;
   // Whether the window system keeps this window above others when its style asks for it.
   [[nodiscard]] bool CanStayOnTop() const;
   // fsStayOnTop where the window system cannot keep the window above others leaves the style
@@ -69,6 +71,8 @@ class TForm : public TComponent, private FormEvents {
   virtual bool BindComponent(TComponent& component) = 0;
   // Called after every declared component has been bound, before OnCreate.
   virtual void Loaded() {}
+  // Called when CanStayOnTop (and with it FormStyle) may answer otherwise than before.
+  virtual void StayOnTopAvailabilityChanged() {}
 
  private:
   void KeyDown(Word key, TShiftState shift) override;
@@ -77,6 +81,7 @@ class TForm : public TComponent, private FormEvents {
   void ContextPopup(TPoint screen) override;
   void KeyboardContextPopup() override;
   void MouseDown(TMouseButton button) override;
+  void StayOnTopChanged() override;
   void Closed() override;
 
   void CreateChildren(const DescribedObject& description, TPopupMenu* parentMenu,

@@ -33,6 +33,9 @@ class FormEvents {
   virtual void KeyboardContextPopup() = 0;
   // A press or double press of a button on the form, away from its labels.
   virtual void MouseDown(TMouseButton button) = 0;
+  // Whether the window can stay above others may have changed (a window manager started, gone
+  // or replaced): FormPeer::CanStayOnTop answers anew.
+  virtual void StayOnTopChanged() = 0;
   virtual void Closed() = 0;
 
  protected:

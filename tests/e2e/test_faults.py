@@ -138,8 +138,10 @@ class StartUpFailure(unittest.TestCase):
 
             desktop.focus(box)
             desktop.key("Return")
+            # Wine's processes take a while to end; the Qt program ends at once.
             try:
-                desktop.clock.wait(timeout=30)
+                desktop.clock.wait(timeout=30 if os.environ.get("MURVIK_PLATFORM") == "wine"
+                                   else 10)
             except subprocess.TimeoutExpired:
                 self.fail("Return did not close the message box and end the program")
             # The Desktop checks exit code 0 and a clean log on the way out.

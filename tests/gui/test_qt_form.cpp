@@ -8,11 +8,14 @@
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
+#include <initializer_list>
+#include <vector>
 
 #include "countdown/Countdown.h"
 #include "form/Unit1.h"
 #include "gui/Application.h"
 #include "gui/Backend.h"
+#include "gui/qt/QtClientAreaKeeper.h"
 #include "gui/qt/QtKeys.h"
 #include "gui/qt/QtWindowSystem.h"
 
@@ -184,21 +187,69 @@ TEST_F(QtForm, MouseClicksFollowTheClickThenDoubleClickRule) {
   EXPECT_EQ(DigitColor(), QColor(Qt::black));
 }
 
-// A window system that cannot keep a window above others, as on a native Wayland session.
-class NoStayOnTop : public gui::qt::WindowSystem {
+// A window system as a session has it: whether it keeps a window above others (not on a
+// native Wayland session), and whether it moves the client area when the frame changes (mutter,
+// weston) or leaves it in place (openbox, KWin).
+class StandInWindowSystem : public gui::qt::WindowSystem {
  public:
+  StandInWindowSystem(bool keepsAbove, bool movesOnFrameChange)
+      : above(keepsAbove), moves(movesOnFrameChange) {}
   void Prepare(QWidget& /*window*/) override {}
   void DemandAttention(QWidget& /*window*/, bool /*enabled*/) override {}
   void SeeThrough(QWidget& /*window*/, QRgb /*key*/) override {}
   void SeeThroughOff(QWidget& /*window*/) override {}
-  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override {
+  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+                       std::function<void()> moved) override {
     window.windowHandle()->setFlags(flags);
+    if (moves) moved();
   }
-  bool KeepsAbove(QWidget& /*window*/) override { return false; }
+  bool KeepsAbove(QWidget& /*window*/) override { return above; }
+
+ private:
+  bool above;
+  bool moves;
 };
 
+// A click with the times of its events given (QTest spaces its clicks beyond the double-click
+// interval), as a session delivers it.
+void ClickAt(QWidget& target, QPoint at, quint64 timeMs) {
+  for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, target.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    event.setTimestamp(type == QEvent::MouseButtonPress ? timeMs : timeMs + 50);
+    QApplication::sendEvent(&target, &event);
+  }
+}
+
+// Two quick presses at two places on the digits, the first a click that changes the frame: a
+// double click where the window moved under the pointer, two clicks where it stayed.
+TEST_F(QtForm, AQuickSecondPressElsewhereIsADoubleClickOnlyWhereTheFrameChangeMovedTheWindow) {
+  for (const bool moves : {true, false}) {
+    StandInWindowSystem standIn(true, moves);
+    gui::qt::WindowSystem::Replace(&standIn);
+    ASSERT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
+    ASSERT_EQ(Form1->Color(), gui::clBtnFace);
+    ClickAt(Digits(), {20, 20}, 500'000);
+    EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsNone) << "moves " << moves;
+    ClickAt(Digits(), {400, 150}, 500'150);
+    QApplication::processEvents();
+    if (moves) {
+      EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsNone);
+      EXPECT_EQ(Form1->Color(), gui::clBlack);
+      Form1->Label1DblClick(nullptr);
+      Form1->SetBorderStyle(gui::TFormBorderStyle::bsSizeable);
+    } else {
+      EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
+      EXPECT_EQ(Form1->Color(), gui::clBtnFace);
+    }
+    QApplication::processEvents();
+    gui::qt::WindowSystem::Replace(nullptr);
+  }
+}
+
 TEST_F(QtForm, WhereNothingKeepsTheWindowAboveStayOnTopIsRefusedAndAGreyItemShowsGrey) {
-  NoStayOnTop standIn;
+  StandInWindowSystem standIn(false, false);
   gui::qt::WindowSystem::Replace(&standIn);
   EXPECT_FALSE(Form1->CanStayOnTop());
   Form1->SetFormStyle(gui::TFormStyle::fsStayOnTop);
@@ -214,6 +265,42 @@ TEST_F(QtForm, WhereNothingKeepsTheWindowAboveStayOnTopIsRefusedAndAGreyItemShow
   menu->close();
   gui::qt::WindowSystem::Replace(nullptr);
   Form1->AlwaysonTop1->Enabled = true;  // as loaded, for the tests that follow in this process
+}
+
+// The keeper against the orders in which window managers answer a frame change (the frame's
+// corner 3,35): whatever the order, the client area ends where it was; a move or resize that the
+// frame does not explain stands.
+struct KeeperCase {
+  const char* Name;
+  std::vector<QRect> Reported;
+  QRect Expected;
+};
+
+TEST_F(QtForm, TheClientAreaKeeperPutsTheClientAreaBackWhateverTheOrderAndLeavesTheUsersMovesAlone) {
+  const QRect wanted(50, 112, 600, 300);
+  const QMargins frame(3, 35, 3, 3);
+  const KeeperCase cases[] = {
+      {"one move", {{47, 77, 600, 300}}, wanted},
+      {"a resize before the move", {{50, 112, 606, 338}, {47, 77, 606, 338}}, wanted},
+      {"the move before a resize", {{47, 77, 600, 300}, {47, 77, 606, 338}}, wanted},
+      {"move and resize at once", {{47, 77, 606, 338}}, wanted},
+      {"the frame's corner the other way", {{53, 147, 600, 300}}, wanted},
+      {"a drag after the answer", {{47, 77, 600, 300}, {200, 300, 600, 300}}, {200, 300, 600, 300}},
+      {"a resize by the user", {{50, 112, 800, 500}}, {50, 112, 800, 500}},
+      {"nothing at all", {}, wanted},
+  };
+  for (const KeeperCase& c : cases) {
+    QWindow window;
+    window.setGeometry(wanted);
+    window.show();
+    QApplication::processEvents();
+    new gui::qt::ClientAreaKeeper(window, wanted, frame, nullptr);
+    for (const QRect& reported : c.Reported) {
+      window.setGeometry(reported);
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    EXPECT_EQ(window.geometry(), c.Expected) << c.Name;
+  }
 }
 
 }  // namespace

@@ -223,6 +223,36 @@ TEST_F(Form1WithoutStayOnTop, AltijdBovenIsGreyAndUncheckedFromTheStartAndDoesNo
   EXPECT_TRUE(form->Transparent->Checked);
 }
 
+// A window manager that goes, comes back, and is replaced by one without the above state,
+// while the clock runs: the item follows, and its check mark shows what the window gets.
+TEST_F(Form1Test, AltijdBovenFollowsTheWindowManagerWhileTheClockRuns) {
+  struct Step {
+    bool Available;
+    bool Choose;  // the user chooses "Altijd boven" after the change
+    bool Enabled;
+    bool Checked;
+    gui::TFormStyle Style;
+  };
+  const Step steps[] = {
+      {true, true, true, true, gui::TFormStyle::fsStayOnTop},
+      {false, false, false, false, gui::TFormStyle::fsNormal},      // gone
+      {true, false, true, true, gui::TFormStyle::fsStayOnTop},      // back: the choice holds
+      {false, true, false, false, gui::TFormStyle::fsNormal},       // greyed: choosing does nothing
+      {true, true, true, false, gui::TFormStyle::fsNormal},         // the user turns it off
+  };
+  int index = 0;
+  for (const auto& step : steps) {
+    backend->Form.CanStayOnTop = step.Available;
+    backend->Form.Events->StayOnTopChanged();
+    if (step.Choose) ChooseMenuItem(1);
+    Keys().ContextPopup({1, 1});
+    EXPECT_EQ(backend->Form.MenuShown[1].Enabled, step.Enabled) << "step " << index;
+    EXPECT_EQ(backend->Form.MenuShown[1].Checked, step.Checked) << "step " << index;
+    EXPECT_EQ(form->FormStyle(), step.Style) << "step " << index;
+    ++index;
+  }
+}
+
 TEST_F(Form1Test, ClosingTheWindowEndsTheMessageLoop) {
   application.Run();
   ASSERT_TRUE(backend->Running);

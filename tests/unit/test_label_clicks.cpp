@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/Application.h"
+#include "gui/DoublePress.h"
 #include "gui/Form.h"
 #include "gui/Label.h"
 #include "support/FakeBackend.h"
@@ -115,5 +116,54 @@ INSTANTIATE_TEST_SUITE_P(Table, LabelClicks, ::testing::ValuesIn(Cases),
                            }
                            return name;
                          });
+
+// The double-press rule: a press counts as a double click's second by its time alone only after
+// the window was seen to move under the pointer since the press before. Each case is a sequence
+// of presses (time in ms, 'm' before it: the window moved) and the kinds the rule gives them
+// (s single, d double, r the platform's report of a press already counted).
+struct PressCase {
+  const char* Name;
+  struct Press {
+    bool MovedBefore;
+    std::uint64_t TimeMs;
+    bool PlatformDouble;
+    TMouseButton Button = TMouseButton::mbLeft;
+  };
+  std::vector<Press> Presses;
+  std::string Expected;
+};
+
+const PressCase PressCases[] = {
+    {"quick second press after a move", {{false, 1000, false}, {true, 1200, false}}, "sd"},
+    {"quick second press, window still", {{false, 1000, false}, {false, 1200, false}}, "ss"},
+    {"slow second press after a move", {{false, 1000, false}, {true, 1500, false}}, "ss"},
+    {"the platform's own double click", {{false, 1000, false}, {false, 1200, true}}, "sd"},
+    {"the platform's report after a double by time",
+     {{false, 1000, false}, {true, 1200, false}, {false, 1200, true}},
+     "sdr"},
+    {"a third quick press starts anew",
+     {{false, 1000, false}, {true, 1100, false}, {true, 1200, false}},
+     "sds"},
+    {"another button",
+     {{false, 1000, false}, {true, 1200, false, TMouseButton::mbRight}},
+     "ss"},
+    {"a move before the first press only", {{true, 1000, false}, {false, 1200, false}}, "ss"},
+};
+
+TEST(DoublePressRule, CountsByTimeOnlyAfterTheWindowMovedUnderThePointer) {
+  for (const PressCase& c : PressCases) {
+    gui::DoublePressRule rule;
+    std::string seen;
+    for (const auto& press : c.Presses) {
+      if (press.MovedBefore) rule.WindowMoved();
+      switch (rule.Press(press.Button, press.TimeMs, 400, press.PlatformDouble)) {
+        case gui::DoublePressRule::Kind::Single: seen += 's'; break;
+        case gui::DoublePressRule::Kind::Double: seen += 'd'; break;
+        case gui::DoublePressRule::Kind::Reported: seen += 'r'; break;
+      }
+    }
+    EXPECT_EQ(seen, c.Expected) << c.Name;
+  }
+}
 
 }  // namespace

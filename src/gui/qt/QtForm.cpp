@@ -1,5 +1,6 @@
 #include "gui/qt/QtForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@ FormWidget::FormWidget(FormEvents& formEvents) : events(formEvents) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   WindowSystem::Current().Prepare(*this);
+  WindowSystem::Current().FollowKeepsAbove(*this, [this] { events.StayOnTopChanged(); });
 }
 
 void FormWidget::SetTransparentKey(bool enabled, TColor key) {
@@ -32,8 +34,7 @@ void FormWidget::SetTransparentKey(bool enabled, TColor key) {
 }
 
 void FormWidget::SetFlags(Qt::WindowFlags flags) {
-  ++flagChanges;
-  WindowSystem::Current().SetFlagsInPlace(*this, flags);
+  WindowSystem::Current().SetFlagsInPlace(*this, flags, [this] { presses.WindowMoved(); });
 }
 
 void FormWidget::ContentChanged() {
@@ -68,7 +69,11 @@ void FormWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 // A press on a label goes to the label's widget; this one is on the form around it.
 void FormWidget::mousePressEvent(QMouseEvent* event) {
-  if (const auto button = MouseButtonOf(event->button())) events.MouseDown(*button);
+  if (const auto button = MouseButtonOf(event->button())) {
+    presses.Press(*button, event->timestamp(),
+                  static_cast<std::uint64_t>(QApplication::doubleClickInterval()), false);
+    events.MouseDown(*button);
+  }
   QWidget::mousePressEvent(event);
 }
 

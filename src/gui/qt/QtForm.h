@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "gui/DoublePress.h"
 #include "gui/Peers.h"
 
 namespace gui::qt {
@@ -17,7 +18,8 @@ class FormWidget : public QWidget {
   void SetTransparentKey(bool enabled, TColor key);
   // The frame or stay-on-top flags change, at once: the client area may move under the pointer.
   void SetFlags(Qt::WindowFlags flags);
-  [[nodiscard]] int FlagChanges() const { return flagChanges; }
+  // Which presses in the window are the second of a double click.
+  [[nodiscard]] gui::DoublePressRule& Presses() { return presses; }
   // Anything drawn has changed: the mask follows once the event loop is idle.
   void ContentChanged();
 
@@ -38,7 +40,7 @@ class FormWidget : public QWidget {
   bool transparent = false;
   TColor transparentKey = clBlack;
   bool maskPending = false;
-  int flagChanges = 0;
+  gui::DoublePressRule presses;
 };
 
 class QtFormPeer : public FormPeer {

@@ -26,40 +26,25 @@ void LabelWidget::Changed() {
 }
 
 // The first click of a double click on the digits changes the frame at once, and the window
-// system then moves the client area under the pointer (a compositor that keeps the frame's
+// system may then move the client area under the pointer (a compositor that keeps the frame's
 // corner, or the move that is undone): Qt takes that for a pointer moved away and reports the
-// second press as a new click. It makes a double click here all the same, by its time: the
-// digits were where it landed.
-bool LabelWidget::SecondPressAfterFlagChange(const QMouseEvent& press) const {
-  // On X11 without a Wayland compositor around, the window manager leaves the client area
-  // where it was and Qt's own double click holds; there two quick clicks at two places stay
-  // two clicks.
-  static const bool windowMovesOnFrameChange =
-      QGuiApplication::platformName() != QLatin1String("xcb") ||
-      qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-  return windowMovesOnFrameChange && !lastWasDouble && press.button() == lastButton &&
-         owner.FlagChanges() != flagChangesAtLastPress &&
-         press.timestamp() - lastPressTime <
-             static_cast<quint64>(QApplication::doubleClickInterval());
+// second press as a new click. The form's rule makes it a double click all the same, by its
+// time, where such a move was seen.
+void LabelWidget::Pressed(const QMouseEvent& press, bool platformDouble) {
+  const auto button = MouseButtonOf(press.button());
+  if (!button) return;
+  const auto kind =
+      owner.Presses().Press(*button, press.timestamp(),
+                            static_cast<std::uint64_t>(QApplication::doubleClickInterval()),
+                            platformDouble);
+  if (kind != DoublePressRule::Kind::Reported) {
+    events.MouseDown(*button, kind == DoublePressRule::Kind::Double);
+  }
 }
 
-void LabelWidget::RememberPress(const QMouseEvent& press, bool doublePress) {
-  lastButton = press.button();
-  lastPressTime = press.timestamp();
-  flagChangesAtLastPress = owner.FlagChanges();
-  lastWasDouble = doublePress;
-}
+void LabelWidget::mousePressEvent(QMouseEvent* event) { Pressed(*event, false); }
 
-void LabelWidget::mousePressEvent(QMouseEvent* event) {
-  const bool doublePress = SecondPressAfterFlagChange(*event);
-  RememberPress(*event, doublePress);
-  if (const auto button = MouseButtonOf(event->button())) events.MouseDown(*button, doublePress);
-}
-
-void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  RememberPress(*event, true);
-  if (const auto button = MouseButtonOf(event->button())) events.MouseDown(*button, true);
-}
+void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) { Pressed(*event, true); }
 
 // The release comes here wherever it is, as the press was here.
 void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {

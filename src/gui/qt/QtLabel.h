@@ -23,17 +23,11 @@ class LabelWidget : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // A press that makes a double click with the one before, by time alone, where the window's
-  // flags changed in between.
-  [[nodiscard]] bool SecondPressAfterFlagChange(const QMouseEvent& press) const;
-  void RememberPress(const QMouseEvent& press, bool doublePress);
+  // Reports a press, a double click's second press or not.
+  void Pressed(const QMouseEvent& press, bool platformDouble);
 
   FormWidget& owner;
   ControlEvents& events;
-  Qt::MouseButton lastButton = Qt::NoButton;
-  quint64 lastPressTime = 0;
-  int flagChangesAtLastPress = 0;
-  bool lastWasDouble = false;
 };
 
 class QtLabelPeer : public LabelPeer {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace gui::qt {
 
@@ -49,16 +50,21 @@ void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
 }
 
 // A Wayland client cannot place itself: the compositor keeps the window's corner where it is,
-// so the client area moves by the drawn frame's size when the frame comes or goes. Qt's Wayland
-// plugin chooses the drawn frame by the flags the window had before a change, so the frame
-// follows only a second change: the first one adds a flag that Wayland ignores.
-void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
+// so the client area moves by the drawn frame's size when the frame comes or goes (seen as a
+// change of the frame's margins). Qt's Wayland plugin chooses the drawn frame by the flags the
+// window had before a change, so the frame follows only a second change: the first one adds a
+// flag that Wayland ignores.
+void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+                                          std::function<void()> moved) {
   QWindow* handle = window.windowHandle();
+  const QMargins before = handle->frameMargins();
   handle->setFlags(flags | Qt::WindowFullscreenButtonHint);
   handle->setFlags(flags);
+  if (handle->frameMargins() != before && moved) std::exchange(moved, nullptr)();
   // The plugin makes a new buffer for the frame's new size once the event loop runs again; the
   // whole window is drawn into it then, the labels with their own background too.
-  QTimer::singleShot(0, &window, [&window] {
+  QTimer::singleShot(0, &window, [&window, handle, before, moved = std::move(moved)] {
+    if (handle->frameMargins() != before && moved) moved();
     window.update();
     for (QWidget* child : window.findChildren<QWidget*>()) child->update();
   });

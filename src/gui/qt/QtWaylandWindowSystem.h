@@ -10,7 +10,8 @@ class WaylandWindowSystem : public WindowSystem {
   void DemandAttention(QWidget& window, bool enabled) override;
   void SeeThrough(QWidget& window, QRgb key) override;
   void SeeThroughOff(QWidget& window) override;
-  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override;
+  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+                       std::function<void()> moved) override;
   bool KeepsAbove(QWidget& window) override;
 };
 

@@ -16,7 +16,8 @@ class NoWindowSystem : public WindowSystem {
   void DemandAttention(QWidget& /*window*/, bool /*enabled*/) override {}
   void SeeThrough(QWidget& /*window*/, QRgb /*key*/) override {}
   void SeeThroughOff(QWidget& /*window*/) override {}
-  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override {
+  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+                       std::function<void()> /*moved*/) override {
     window.windowHandle()->setFlags(flags);
   }
   bool KeepsAbove(QWidget& /*window*/) override { return true; }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace gui::qt {
 
@@ -28,10 +29,15 @@ class WindowSystem {
   // The whole window shown again.
   virtual void SeeThroughOff(QWidget& window) = 0;
   // Gives a shown window other flags (frame, stay on top) at once, with its client area where
-  // it was, as far as the window system lets a client place itself.
-  virtual void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) = 0;
+  // it was, as far as the window system lets a client place itself. moved is called if the
+  // client area is seen to move on screen in answer (under a pointer that stayed).
+  virtual void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+                               std::function<void()> moved) = 0;
   // Whether the window stays above others when its flags ask for it.
   virtual bool KeepsAbove(QWidget& window) = 0;
+  // Calls changed, for as long as the window lives, whenever KeepsAbove may answer otherwise
+  // than before (a window manager started, gone or replaced).
+  virtual void FollowKeepsAbove(QWidget& /*window*/, std::function<void()> /*changed*/) {}
 };
 
 // The window and its children as they are drawn on screen, in device pixels.

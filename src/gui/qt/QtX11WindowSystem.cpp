@@ -3,16 +3,16 @@
 
 #include <xcb/shape.h>
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QVariant>
 #include <QWindow>
-#include <chrono>
+#include <utility>
 #include <vector>
 
+#include "gui/qt/QtClientAreaKeeper.h"
 #include "gui/qt/QtKeyCover.h"
 #include "gui/qt/QtSessionPlatform.h"
+#include "gui/qt/QtWindowManagerWatch.h"
 #include "gui/qt/QtXcb.h"
 
 namespace gui::qt {
@@ -61,69 +61,10 @@ void RememberFrame(QWindow& window) {
     window.setProperty(LastFrameProperty, QVariant::fromValue(window.frameMargins()));
 }
 
-// Some window managers (mutter) keep the frame's outer rectangle when the frame comes or goes,
-// which moves the client area by the frame's size. That one move, which follows the change at
-// once, is undone so that the digits stay where they are on screen. Any other move or resize is
-// the user's or the window manager's own (a drag, a resize, a maximize): it stands, and the
-// keeper goes. Where the window manager leaves the client area alone (openbox, KWin), nothing
-// comes and the keeper goes after a while, having done nothing.
-class ClientAreaKeeper : public QObject {
- public:
-  // Found again by this name: the class has no meta-object information of its own.
-  static constexpr const char* Name = "ClientAreaKeeper";
-
-  ClientAreaKeeper(QWindow& window, QRect clientArea)
-      : QObject(&window), handle(window), wanted(clientArea), frame(LastFrame(window)) {
-    setObjectName(Name);
-    window.installEventFilter(this);
-    QTimer::singleShot(std::chrono::seconds(2), this, [this] { Leave(); });
-  }
-
-  [[nodiscard]] QRect Wanted() const { return wanted; }
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() != QEvent::Move && event->type() != QEvent::Resize) return false;
-    const QRect now = handle.geometry();
-    if (leaving || now == wanted) return false;
-    if (handle.windowState() == Qt::WindowNoState && MovedByTheFrame(now)) {
-      QTimer::singleShot(0, this, [this] { handle.setGeometry(wanted); });
-    }
-    Leave();
-    return false;
-  }
-
- private:
-  // The client area moved by the frame's size, one way or the other, and kept its size or
-  // changed it by the frame's.
-  [[nodiscard]] bool MovedByTheFrame(QRect now) const {
-    for (const QMargins margins : {frame, handle.frameMargins()}) {
-      if (margins.isNull()) continue;
-      for (const QRect expected : {wanted.marginsAdded(margins), wanted.marginsRemoved(margins)}) {
-        if (now.topLeft() == expected.topLeft() &&
-            (now.size() == wanted.size() || now.size() == expected.size())) {
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-
-  void Leave() {
-    leaving = true;
-    setObjectName(QString());
-    deleteLater();
-  }
-
-  QWindow& handle;
-  QRect wanted;
-  QMargins frame;
-  bool leaving = false;
-};
-
 }  // namespace
 
-void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
+void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+                                      std::function<void()> moved) {
   QWindow* handle = window.windowHandle();
   RememberFrame(*handle);
   if (handle->windowState() != Qt::WindowNoState) {
@@ -139,12 +80,28 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) {
   }
   handle->setFlags(flags);
   handle->setGeometry(clientArea);
-  new ClientAreaKeeper(*handle, clientArea);  // owned by the window, gone after a while
+  // Owned by the window, gone once the window has settled.
+  new ClientAreaKeeper(*handle, clientArea, LastFrame(*handle), std::move(moved));
 }
 
 bool X11WindowSystem::KeepsAbove(QWidget& /*window*/) {
   xcb_connection_t* connection = Connection();
   return connection != nullptr && WindowManagerAnnounces(connection, "_NET_WM_STATE_ABOVE");
+}
+
+// A window manager that takes over asks the window for the above state again, in case the one
+// before took it away on leaving.
+void X11WindowSystem::FollowKeepsAbove(QWidget& window, std::function<void()> changed) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  auto onChange = [connection, &window, changed = std::move(changed)] {
+    if (window.isVisible() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+        WindowManagerAnnounces(connection, "_NET_WM_STATE_ABOVE")) {
+      SetNetWmState(connection, window, "_NET_WM_STATE_ABOVE", true);
+    }
+    changed();
+  };
+  new WindowManagerWatch(window, *connection, std::move(onChange));  // owned by the window
 }
 
 // On XWayland the see-through parts also need an alpha channel: KWin draws an X Shape's cut

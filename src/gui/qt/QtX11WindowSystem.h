@@ -10,8 +10,10 @@ class X11WindowSystem : public WindowSystem {
   void DemandAttention(QWidget& window, bool enabled) override;
   void SeeThrough(QWidget& window, QRgb key) override;
   void SeeThroughOff(QWidget& window) override;
-  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags) override;
+  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+                       std::function<void()> moved) override;
   bool KeepsAbove(QWidget& window) override;
+  void FollowKeepsAbove(QWidget& window, std::function<void()> changed) override;
 };
 
 }  // namespace gui::qt
