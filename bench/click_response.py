@@ -1,7 +1,8 @@
 """How soon a click on the digits answers: from the button's release to the frame change as the
 window manager sees it (the window's _MOTIF_WM_HINTS changing, watched with xprop -spy), for
-clicks far enough apart to be single clicks, per session: X11 with openbox, and GNOME's mutter
-and KDE's KWin with the clock on their XWayland. Prints each session's median and worst, and
+clicks far enough apart to be single clicks, per session: X11 with openbox, Xfce's xfwm4, MATE's marco and
+Cinnamon's muffin (each with its compositor), and GNOME's mutter and KDE's KWin with the clock
+on their XWayland. Prints each session's median and worst, and
 how often the client area was back where it started once the window had settled."""
 
 import os
@@ -10,8 +11,10 @@ import types
 
 from bench.common import REPO, arguments, median, table
 from murvik_e2e import Desktop, Keys, PropertySpy, wait_until
+from murvik_e2e.servers import WINDOW_MANAGERS
 from murvik_e2e.wayland import Session
 
+X11_DESKTOPS = list(WINDOW_MANAGERS)
 SETTLE_S = 0.7  # more than a double-click interval, and time for a compositor's move
 
 
@@ -51,8 +54,8 @@ def measure(hands, x11, processes, window, clicks):
     return latencies, kept
 
 
-def openbox(clicks):
-    with Desktop() as desktop:
+def x11_desktop(window_manager, clicks):
+    with Desktop(window_manager=window_manager) as desktop:
         window = desktop.start_clock()
         return measure(desktop, desktop, desktop.processes, window, clicks)
 
@@ -75,13 +78,13 @@ def compositor(name, clicks):
 def main():
     args = arguments(__doc__, lambda p: (
         p.add_argument("--clicks", type=int, default=20, help="clicks per session (20)"),
-        p.add_argument("--sessions", nargs="+", default=["openbox", "mutter", "kwin"],
-                       help="openbox, mutter, kwin (all three)")))
+        p.add_argument("--sessions", nargs="+", default=X11_DESKTOPS + ["mutter", "kwin"],
+                       help=", ".join(X11_DESKTOPS) + ", mutter, kwin (all)")))
     rows = []
     for name in args.sessions:
         try:
-            if name == "openbox":
-                latencies, kept = openbox(args.clicks)
+            if name in X11_DESKTOPS:
+                latencies, kept = x11_desktop(name, args.clicks)
             else:
                 latencies, kept = compositor(name, args.clicks)
         except Exception as failure:  # a session that cannot start here is a row, not the end

@@ -9,7 +9,7 @@ import tempfile
 from .pictures import is_root
 from .processes import Processes, still_running
 from .program import Program, program_command
-from .servers import WindowManager, start_sound_server, start_x_server
+from .servers import WindowManager, paint_root, start_sound_server, start_x_server
 from .sound import Recording
 from .waiting import wait_until
 from .watch import PropertySpy, StateRequests
@@ -20,10 +20,11 @@ START_SECONDS = float(os.environ.get("MURVIK_START_SECONDS", "90"))
 
 
 class Desktop(Display):
-    """Xvfb, openbox and, with sound, PulseAudio with a null sink; a context manager that stops
-    all it started. Screenshots named in a test are kept in MURVIK_ARTIFACTS (or artifacts)."""
+    """Xvfb, a window manager (MURVIK_WINDOW_MANAGER, else openbox) and, with sound, PulseAudio
+    with a null sink; a context manager that stops all it started. Screenshots named in a test are kept in MURVIK_ARTIFACTS (or artifacts)."""
 
-    def __init__(self, sound=False, root_color="#3366cc", size=(1280, 800), artifacts=None):
+    def __init__(self, sound=False, root_color="#3366cc", size=(1280, 800), artifacts=None,
+                 window_manager=None):
         self.workdir = tempfile.mkdtemp(prefix="murvik-e2e-")
         os.chmod(self.workdir, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=self.workdir)
@@ -31,14 +32,16 @@ class Desktop(Display):
         self.sound, self.root_color, self.size = sound, root_color, size
         self.processes = Processes()
         self.x_server = None
-        self.window_manager = WindowManager(self.processes, self)
+        self.window_manager = WindowManager(
+            self.processes, self,
+            window_manager or os.environ.get("MURVIK_WINDOW_MANAGER", "openbox"))
         self.clock = None  # the Program started last
 
     def __enter__(self):
         try:
             self.x_server = start_x_server(self.processes, self.env, self.size)
             if self.root_color:
-                self.run(["xsetroot", "-solid", self.root_color])
+                paint_root(self, self.root_color, self.window_manager.name)
             self.window_manager.start()
             if self.sound:
                 start_sound_server(self.processes, self,

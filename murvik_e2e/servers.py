@@ -1,4 +1,5 @@
-"""The desktop's servers: Xvfb, openbox, and PulseAudio with a null sink."""
+"""The desktop's servers: Xvfb, a window manager (openbox unless a test names another), and
+PulseAudio with a null sink."""
 
 import os
 import subprocess
@@ -42,11 +43,31 @@ def start_sound_server(processes, display, socket):
     display.run(["pactl", "set-default-sink", "murvik_null"])
 
 
-class WindowManager:
-    """openbox on the display, started (or restarted) so that it is ready for a window."""
+# How each window manager under test starts on a bare X server (Debian 12's packages), and
+# whether it composites: a compositor paints the desktop from the root's pixmap property, which
+# xsetroot does not set (hsetroot does). xfwm4, marco and muffin need a session bus.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], False),
+    "xfwm4": (["dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable"], True),
+    "marco": (["dbus-run-session", "--", "marco", "--composite", "--sm-disable"], True),
+    "muffin": (["dbus-run-session", "--", "muffin", "--sm-disable"], True),
+}
 
-    def __init__(self, processes, display):
-        self.processes, self.display = processes, display
+
+def paint_root(display, color, window_manager):
+    """The desktop's colour, where the window manager (and its compositor) shows it."""
+    if WINDOW_MANAGERS[window_manager][1]:
+        display.run(["hsetroot", "-solid", color])
+    else:
+        display.run(["xsetroot", "-solid", color])
+
+
+class WindowManager:
+    """A window manager on the display (openbox unless named), started (or restarted) so that
+    it is ready for a window."""
+
+    def __init__(self, processes, display, name="openbox"):
+        self.processes, self.display, self.name = processes, display, name
         self.process = None
 
     def running(self):
@@ -59,10 +80,10 @@ class WindowManager:
 
     def start(self, replace=False):
         before = self.check_window()
-        self.process = self.processes.spawn(["openbox", "--sm-disable"] + ["--replace"] * replace,
+        self.process = self.processes.spawn(WINDOW_MANAGERS[self.name][0] + ["--replace"] * replace,
                                             self.display.env, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
-        wait_until(lambda: self.check_window() not in (None, before), 20, what="openbox")
+        wait_until(lambda: self.check_window() not in (None, before), 30, what=self.name)
         self._wait_for_its_loop()
 
     def _wait_for_its_loop(self):
@@ -80,7 +101,7 @@ class WindowManager:
                          "-set", "_MURVIK_E2E_NUDGE", "1"])
             return display.find_window(f"^{PROBE}$")
 
-        wait_until(managed, 20, 0.3, "openbox to manage a first window")
+        wait_until(managed, 20, 0.3, f"{self.name} to manage a first window")
         probe.terminate()
         probe.wait()
         wait_until(lambda: display.find_window(f"^{PROBE}$") is None, 10,

@@ -1,4 +1,5 @@
-"""Digit size, border, colour schemes, stay on top and see-through black, as a user sees them."""
+"""Caption, digit size, border, colour schemes, stay on top and see-through black, as a user sees
+them, in one walk on one desktop (MURVIK_WINDOW_MANAGER, else openbox)."""
 
 import os
 import time
@@ -15,6 +16,13 @@ class DisplayCommands(unittest.TestCase):
             area = (x, y, x + width, y + height)
             empty_spot = (x + 20, y + height - 20)
             digits_spot = (x + width // 2, y + height // 2)
+
+            # Page Up sets the time in the caption; Page Down takes it back.
+            self.assertEqual(desktop.title(), "Murvik")
+            desktop.key("Prior")
+            wait_until(lambda: desktop.title() == "Murvik T: 0:01", 10, what="the caption at 0:01")
+            desktop.key("Next")
+            wait_until(lambda: desktop.title().endswith("0:00"), 10, what="the caption at 0:00")
 
             # Keypad plus: two points a press, the digits grow, the window does not.
             before = desktop.screenshot().bounding_box(is_dark, area, step=2)
