@@ -4,8 +4,7 @@ namespace gui {
 
 DoublePressRule::Kind DoublePressRule::Press(TMouseButton button, std::uint64_t timeMs,
                                              std::uint64_t intervalMs, bool platformDouble) {
-  if (platformDouble && hadPress && lastWasDouble && button == lastButton &&
-      timeMs == lastTimeMs) {
+  if (platformDouble && hadPress && lastWasDouble && button == lastButton && timeMs == lastTimeMs) {
     return Kind::Reported;
   }
   const bool byTime = hadPress && movedSincePress && !lastWasDouble && button == lastButton &&

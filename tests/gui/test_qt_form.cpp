@@ -199,7 +199,7 @@ class StandInWindowSystem : public gui::qt::WindowSystem {
   void SeeThrough(QWidget& /*window*/, QRgb /*key*/) override {}
   void SeeThroughOff(QWidget& /*window*/) override {}
   void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                       std::function<void()> moved) override {
+                       const std::function<void()>& moved) override {
     window.windowHandle()->setFlags(flags);
     if (moves) moved();
   }
@@ -276,7 +276,8 @@ struct KeeperCase {
   QRect Expected;
 };
 
-TEST_F(QtForm, TheClientAreaKeeperPutsTheClientAreaBackWhateverTheOrderAndLeavesTheUsersMovesAlone) {
+TEST_F(QtForm,
+       TheClientAreaKeeperPutsTheClientAreaBackWhateverTheOrderAndLeavesTheUsersMovesAlone) {
   const QRect wanted(50, 112, 600, 300);
   const QMargins frame(3, 35, 3, 3);
   const KeeperCase cases[] = {

@@ -235,10 +235,10 @@ TEST_F(Form1Test, AltijdBovenFollowsTheWindowManagerWhileTheClockRuns) {
   };
   const Step steps[] = {
       {true, true, true, true, gui::TFormStyle::fsStayOnTop},
-      {false, false, false, false, gui::TFormStyle::fsNormal},      // gone
-      {true, false, true, true, gui::TFormStyle::fsStayOnTop},      // back: the choice holds
-      {false, true, false, false, gui::TFormStyle::fsNormal},       // greyed: choosing does nothing
-      {true, true, true, false, gui::TFormStyle::fsNormal},         // the user turns it off
+      {false, false, false, false, gui::TFormStyle::fsNormal},  // gone
+      {true, false, true, true, gui::TFormStyle::fsStayOnTop},  // back: the choice holds
+      {false, true, false, false, gui::TFormStyle::fsNormal},   // greyed: choosing does nothing
+      {true, true, true, false, gui::TFormStyle::fsNormal},     // the user turns it off
   };
   int index = 0;
   for (const auto& step : steps) {

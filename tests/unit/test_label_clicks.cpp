@@ -144,9 +144,7 @@ const PressCase PressCases[] = {
     {"a third quick press starts anew",
      {{false, 1000, false}, {true, 1100, false}, {true, 1200, false}},
      "sds"},
-    {"another button",
-     {{false, 1000, false}, {true, 1200, false, TMouseButton::mbRight}},
-     "ss"},
+    {"another button", {{false, 1000, false}, {true, 1200, false, TMouseButton::mbRight}}, "ss"},
     {"a move before the first press only", {{true, 1000, false}, {false, 1200, false}}, "ss"},
 };
 

@@ -26,7 +26,8 @@ KeeperStep JudgeClientArea(QRect wanted, QRect now, std::initializer_list<QMargi
     const QPoint frameCorner(margins.left(), margins.top());
     const QSize frameSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     const bool cornerByFrame = corner.isNull() || corner == frameCorner || corner == -frameCorner;
-    const bool sizeByFrame = size.isNull() || size == frameSize || size == QSize(-frameSize.width(), -frameSize.height());
+    const bool sizeByFrame = size.isNull() || size == frameSize ||
+                             size == QSize(-frameSize.width(), -frameSize.height());
     if (cornerByFrame && sizeByFrame) return KeeperStep::PutBack;
   }
   return KeeperStep::Leave;
@@ -52,16 +53,13 @@ bool ClientAreaKeeper::eventFilter(QObject* /*watched*/, QEvent* event) {
   if (now.topLeft() != wanted.topLeft() && onMoved) std::exchange(onMoved, nullptr)();
   switch (JudgeClientArea(wanted, now, {frame, handle.frameMargins()},
                           handle.windowState() == Qt::WindowNoState)) {
-    case KeeperStep::Keep:
-      break;
+    case KeeperStep::Keep: break;
     case KeeperStep::PutBack:
       QTimer::singleShot(0, this, [this] {
         if (!leaving) handle.setGeometry(wanted);
       });
       break;
-    case KeeperStep::Leave:
-      Leave();
-      return false;
+    case KeeperStep::Leave: Leave(); return false;
   }
   settle.start(Settled);
   return false;

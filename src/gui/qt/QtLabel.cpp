@@ -33,10 +33,9 @@ void LabelWidget::Changed() {
 void LabelWidget::Pressed(const QMouseEvent& press, bool platformDouble) {
   const auto button = MouseButtonOf(press.button());
   if (!button) return;
-  const auto kind =
-      owner.Presses().Press(*button, press.timestamp(),
-                            static_cast<std::uint64_t>(QApplication::doubleClickInterval()),
-                            platformDouble);
+  const auto kind = owner.Presses().Press(
+      *button, press.timestamp(), static_cast<std::uint64_t>(QApplication::doubleClickInterval()),
+      platformDouble);
   if (kind != DoublePressRule::Kind::Reported) {
     events.MouseDown(*button, kind == DoublePressRule::Kind::Double);
   }

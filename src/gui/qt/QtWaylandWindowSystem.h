@@ -11,7 +11,7 @@ class WaylandWindowSystem : public WindowSystem {
   void SeeThrough(QWidget& window, QRgb key) override;
   void SeeThroughOff(QWidget& window) override;
   void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                       std::function<void()> moved) override;
+                       const std::function<void()>& moved) override;
   bool KeepsAbove(QWidget& window) override;
 };
 

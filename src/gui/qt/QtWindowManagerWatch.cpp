@@ -57,8 +57,7 @@ bool WindowManagerWatch::nativeEventFilter(const QByteArray& eventType, void* me
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return false;
 }
@@ -82,12 +81,14 @@ void WindowManagerWatch::AddEventMask(xcb_connection_t& connection, xcb_window_t
       xcb_get_window_attributes_reply(&connection, xcb_get_window_attributes(&connection, window),
                                       &error),
       &std::free);
-  std::free(error);
+  const XcbReply<xcb_generic_error_t> ignored(error, &std::free);
   if (!attributes) return;
   const std::uint32_t value = attributes->your_event_mask | mask;
   // Checked, so that a window gone meanwhile is an answer here, not an error the toolkit reports.
-  std::free(xcb_request_check(&connection, xcb_change_window_attributes_checked(
-                                               &connection, window, XCB_CW_EVENT_MASK, &value)));
+  const XcbReply<xcb_generic_error_t> answer(
+      xcb_request_check(&connection, xcb_change_window_attributes_checked(
+                                         &connection, window, XCB_CW_EVENT_MASK, &value)),
+      &std::free);
 }
 
 }  // namespace gui::qt

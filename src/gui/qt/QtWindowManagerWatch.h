@@ -28,8 +28,7 @@ class WindowManagerWatch : public QObject, public QAbstractNativeEventFilter {
  private:
   // Listens for the end of the window manager's check window now named on the root.
   void WatchCheckWindow();
-  static void AddEventMask(xcb_connection_t& connection, xcb_window_t window,
-                           std::uint32_t mask);
+  static void AddEventMask(xcb_connection_t& connection, xcb_window_t window, std::uint32_t mask);
 
   xcb_connection_t& connection;
   xcb_window_t root = XCB_NONE;

@@ -17,7 +17,7 @@ class NoWindowSystem : public WindowSystem {
   void SeeThrough(QWidget& /*window*/, QRgb /*key*/) override {}
   void SeeThroughOff(QWidget& /*window*/) override {}
   void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                       std::function<void()> /*moved*/) override {
+                       const std::function<void()>& /*moved*/) override {
     window.windowHandle()->setFlags(flags);
   }
   bool KeepsAbove(QWidget& /*window*/) override { return true; }

@@ -32,12 +32,12 @@ class WindowSystem {
   // it was, as far as the window system lets a client place itself. moved is called if the
   // client area is seen to move on screen in answer (under a pointer that stayed).
   virtual void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                               std::function<void()> moved) = 0;
+                               const std::function<void()>& moved) = 0;
   // Whether the window stays above others when its flags ask for it.
   virtual bool KeepsAbove(QWidget& window) = 0;
   // Calls changed, for as long as the window lives, whenever KeepsAbove may answer otherwise
   // than before (a window manager started, gone or replaced).
-  virtual void FollowKeepsAbove(QWidget& /*window*/, std::function<void()> /*changed*/) {}
+  virtual void FollowKeepsAbove(QWidget& /*window*/, const std::function<void()>& /*changed*/) {}
 };
 
 // The window and its children as they are drawn on screen, in device pixels.

@@ -64,7 +64,7 @@ void RememberFrame(QWindow& window) {
 }  // namespace
 
 void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                                      std::function<void()> moved) {
+                                      const std::function<void()>& moved) {
   QWindow* handle = window.windowHandle();
   RememberFrame(*handle);
   if (handle->windowState() != Qt::WindowNoState) {
@@ -81,7 +81,7 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
   handle->setFlags(flags);
   handle->setGeometry(clientArea);
   // Owned by the window, gone once the window has settled.
-  new ClientAreaKeeper(*handle, clientArea, LastFrame(*handle), std::move(moved));
+  new ClientAreaKeeper(*handle, clientArea, LastFrame(*handle), moved);
 }
 
 bool X11WindowSystem::KeepsAbove(QWidget& /*window*/) {
@@ -91,10 +91,10 @@ bool X11WindowSystem::KeepsAbove(QWidget& /*window*/) {
 
 // A window manager that takes over asks the window for the above state again, in case the one
 // before took it away on leaving.
-void X11WindowSystem::FollowKeepsAbove(QWidget& window, std::function<void()> changed) {
+void X11WindowSystem::FollowKeepsAbove(QWidget& window, const std::function<void()>& changed) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
-  auto onChange = [connection, &window, changed = std::move(changed)] {
+  auto onChange = [connection, &window, changed] {
     if (window.isVisible() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
         WindowManagerAnnounces(connection, "_NET_WM_STATE_ABOVE")) {
       SetNetWmState(connection, window, "_NET_WM_STATE_ABOVE", true);

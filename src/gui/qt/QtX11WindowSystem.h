@@ -11,9 +11,9 @@ class X11WindowSystem : public WindowSystem {
   void SeeThrough(QWidget& window, QRgb key) override;
   void SeeThroughOff(QWidget& window) override;
   void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                       std::function<void()> moved) override;
+                       const std::function<void()>& moved) override;
   bool KeepsAbove(QWidget& window) override;
-  void FollowKeepsAbove(QWidget& window, std::function<void()> changed) override;
+  void FollowKeepsAbove(QWidget& window, const std::function<void()>& changed) override;
 };
 
 }  // namespace gui::qt

@@ -23,11 +23,11 @@ xcb_window_t CheckWindowNamedBy(xcb_connection_t* connection, xcb_window_t windo
                                 xcb_atom_t check) {
   xcb_generic_error_t* error = nullptr;
   const XcbReply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(
-          connection, xcb_get_property(connection, 0, window, check, XCB_ATOM_WINDOW, 0, 1),
-          &error),
+      xcb_get_property_reply(connection,
+                             xcb_get_property(connection, 0, window, check, XCB_ATOM_WINDOW, 0, 1),
+                             &error),
       &std::free);
-  std::free(error);
+  const XcbReply<xcb_generic_error_t> ignored(error, &std::free);
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
     return XCB_NONE;
   }
