@@ -27,6 +27,7 @@ struct NoFormEvents final : gui::FormEvents {
   void ContextPopup(gui::TPoint) override {}
   void KeyboardContextPopup() override {}
   void MouseDown(gui::TMouseButton) override {}
+  void StayOnTopChanged() override {}
   void Closed() override {}
 };
 
