@@ -113,6 +113,8 @@ class AttentionNotice : public QAccessibleInterface {
     return true;
   }
 
+  [[nodiscard]] bool Shown() const { return shown; }
+
   [[nodiscard]] bool isValid() const override { return !form.isNull(); }
   [[nodiscard]] QObject* object() const override { return nullptr; }
   [[nodiscard]] QWindow* window() const override { return form ? form->windowHandle() : nullptr; }
@@ -171,6 +173,8 @@ class FormAccessible : public QAccessibleWidget {
     return *notice;
   }
 
+  [[nodiscard]] bool NoticeShown() const { return notice != nullptr && notice->Shown(); }
+
   [[nodiscard]] int childCount() const override { return QAccessibleWidget::childCount() + 1; }
   [[nodiscard]] QAccessibleInterface* child(int index) const override {
     return index == QAccessibleWidget::childCount() ? &Notice() : QAccessibleWidget::child(index);
@@ -226,7 +230,7 @@ void AccessibleFocusIn(QWidget& form) {
 void AccessibleAttention(QWidget& form, bool shown) {
   if (!QAccessible::isActive()) return;
   auto* frame = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(&form));
-  if (frame == nullptr) return;
+  if (frame == nullptr || shown == frame->NoticeShown()) return;
   AttentionNotice& notice = frame->Notice();
   if (notice.Show(shown)) {
     // Clients that read the notice before keep its name until told.
