@@ -1,5 +1,6 @@
 """The clock when its surroundings fail: no sound server, the X server gone, a broken form
-description built in, the window manager restarted under it."""
+description built in, the window manager restarted under it, a Wayland socket where no
+compositor answers."""
 
 import os
 import re
@@ -145,6 +146,28 @@ class StartUpFailure(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 self.fail("Return did not close the message box and end the program")
             # The Desktop checks exit code 0 and a clean log on the way out.
+
+
+class DeadWaylandSocket(unittest.TestCase):
+    """WAYLAND_DISPLAY names a socket where no compositor answers (left by a session that
+    ended): the clock takes the X server in DISPLAY, or says that there is no display."""
+
+    DEAD = "murvik-e2e-no-compositor"
+
+    def test_x11_where_there_is_one_else_a_clear_message(self):
+        with Desktop() as desktop:
+            window = desktop.start_clock(extra_env={"WAYLAND_DISPLAY": self.DEAD})
+            self.assertEqual(desktop.title(window), "Murvik")
+        if os.environ.get("MURVIK_PLATFORM") == "wine":
+            return
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env["WAYLAND_DISPLAY"] = self.DEAD
+        done = subprocess.run(program_command(), env=env, capture_output=True, text=True,
+                              timeout=60)
+        report(f"dead socket, no DISPLAY: {done.stderr.strip()}")
+        self.assertEqual(done.returncode, 0)
+        self.assertIn(f"murvik: no display: no Wayland compositor answers at "
+                      f"WAYLAND_DISPLAY={self.DEAD}, and DISPLAY is not set", done.stderr)
 
 
 class WindowManagerRestart(unittest.TestCase):

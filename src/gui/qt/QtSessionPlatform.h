@@ -22,6 +22,8 @@ bool DisplayAvailable();
 // announces, as the two differ (wlroots): where the compositor is one of those and its XWayland
 // window manager announces _NET_WM_STATE_ABOVE, the clock runs as an X11 client ("xcb");
 // elsewhere (weston, sway) it stays a native Wayland window, which still does see-through black.
+// Where no compositor answers at WAYLAND_DISPLAY, the X server in DISPLAY is used; without one,
+// throws an Exception that says so.
 std::string SessionPlatform();
 
 }  // namespace gui::qt
