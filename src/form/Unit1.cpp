@@ -188,10 +188,6 @@ gui::HWND TForm1::FormHandle() const { return Handle(); }
 
 gui::HINSTANCE TForm1::ModuleInstance() const { return Application().Platform().ModuleInstance(); }
 
-void TForm1::FlashWindowEx(const gui::FlashRequest& request) {
-  Application().Platform().FlashWindow(request);
-}
+void TForm1::FlashWindowEx(const gui::FlashRequest& request) { Application().FlashWindow(request); }
 
-void TForm1::PlaySoundA(const gui::SoundRequest& request) {
-  Application().Platform().PlaySound(request);
-}
+void TForm1::PlaySoundA(const gui::SoundRequest& request) { Application().PlaySound(request); }

@@ -1,5 +1,9 @@
 #include "gui/Application.h"
 
+#include <optional>
+
+#include "gui/RequestMeaning.h"
+
 namespace gui {
 
 TApplication::TApplication(std::unique_ptr<Backend> platform) : backend(std::move(platform)) {}
@@ -15,6 +19,22 @@ void TApplication::SetTitle(const std::string& text) {
 void TApplication::Run() {
   if (MainForm() == nullptr) return;
   backend->Run();
+}
+
+bool TApplication::FlashWindow(const FlashRequest& request) {
+  const std::optional<Attention> what = AttentionAsked(request);
+  if (!what) return false;
+  for (const std::unique_ptr<TForm>& form : forms) {
+    if (request.Window != nullptr && form->Handle() == request.Window) {
+      return form->Peer().Flash(*what, request);
+    }
+  }
+  return false;
+}
+
+bool TApplication::PlaySound(const SoundRequest& request) {
+  const std::optional<std::string> name = SoundResourceToPlay(request, backend->ModuleInstance());
+  return name && backend->PlaySoundResource(*name);
 }
 
 void TApplication::Terminate() { backend->Terminate(); }

@@ -7,6 +7,7 @@
 #include "gui/Backend.h"
 #include "gui/Exception.h"
 #include "gui/Form.h"
+#include "gui/PlatformRequests.h"
 
 namespace gui {
 
@@ -45,6 +46,12 @@ class TApplication {
   void ShowException(const Exception& exception);
 
   [[nodiscard]] Backend& Platform() const { return *backend; }
+
+  // The alarm's two platform calls as the program makes them, turned into what they mean:
+  // the window named becomes its form, the flags a wish. False where nothing was done (no
+  // such form, a request the library does not take); the program does not read it.
+  bool FlashWindow(const FlashRequest& request);
+  bool PlaySound(const SoundRequest& request);
 
  private:
   std::unique_ptr<Backend> backend;

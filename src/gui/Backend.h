@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "gui/Peers.h"
-#include "gui/PlatformRequests.h"
 
 namespace gui {
 
@@ -30,9 +29,11 @@ class Backend {
   // Exception when it is missing.
   [[nodiscard]] virtual std::vector<std::byte> LoadResource(const std::string& type,
                                                             const std::string& name) = 0;
+  // What stands for this executable where the program names its own module.
   [[nodiscard]] virtual HINSTANCE ModuleInstance() const = 0;
-  virtual bool PlaySound(const SoundRequest& request) = 0;
-  virtual bool FlashWindow(const FlashRequest& request) = 0;
+  // Plays the executable's WAVE resource of that name once and returns at once; false when
+  // it cannot be played.
+  virtual bool PlaySoundResource(const std::string& name) = 0;
 };
 
 // Made by the backend compiled into this executable.

@@ -13,6 +13,8 @@
 
 namespace gui {
 
+struct FlashRequest;
+
 struct FontSpec {
   std::string Name;
   int Height = 0;  // pixels; negative means the height of the characters without leading
@@ -107,6 +109,9 @@ class FormPeer {
   [[nodiscard]] virtual TPoint ClientToScreen(TPoint client) const = 0;
   // Whether the window system keeps this window above others when its style asks for it.
   [[nodiscard]] virtual bool CanStayOnTop() const = 0;
+  // Asks for the user's attention until stopped, or stops asking. asMade is the request that
+  // this means, naming this window, for a platform whose own call takes it as it is.
+  virtual bool Flash(Attention what, const FlashRequest& asMade) = 0;
 };
 
 class TimerEvents {

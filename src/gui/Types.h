@@ -71,6 +71,9 @@ struct TSize {
   int Height = 0;
 };
 
+// What a flash request asks of the window it names, in the library's words.
+enum class Attention { Stop, Ask };
+
 // Opaque handles the program only passes back to the platform.
 using HWND = void*;
 using HINSTANCE = void*;

@@ -16,6 +16,7 @@
 
 #include "gui/Backend.h"
 #include "gui/Exception.h"
+#include "gui/PlatformRequests.h"
 
 namespace fake {
 
@@ -27,6 +28,12 @@ struct LabelState {
   gui::TPoint Position;
   std::string Hint;
   bool ShowHint = false;
+};
+
+// What the library asked of a form's window at the alarm, and the request that meant it.
+struct FlashSeen {
+  gui::Attention What;
+  gui::FlashRequest AsMade;
 };
 
 struct FormState {
@@ -48,6 +55,7 @@ struct FormState {
   std::vector<gui::MenuItemView> MenuShown;
   gui::TPoint MenuAt;
   gui::MenuEvents* MenuEvents = nullptr;
+  std::vector<FlashSeen> Flashes;
 };
 
 class Label : public gui::LabelPeer {
@@ -111,6 +119,10 @@ class Form : public gui::FormPeer {
     return {client.X + s.ScreenOrigin.X, client.Y + s.ScreenOrigin.Y};
   }
   [[nodiscard]] bool CanStayOnTop() const override { return s.CanStayOnTop; }
+  bool Flash(gui::Attention what, const gui::FlashRequest& asMade) override {
+    s.Flashes.push_back({what, asMade});
+    return true;
+  }
 
  private:
   FormState& s;
@@ -186,8 +198,8 @@ class Backend : public gui::Backend {
   std::map<std::string, std::string> Resources;
   FormState Form;
   Clock Time;
-  std::vector<gui::FlashRequest> Flashes;
-  std::vector<gui::SoundRequest> Sounds;
+  // The sound resources played, by name.
+  std::vector<std::string> Sounds;
   std::vector<std::string> Messages;
   bool Running = false;
   std::string Title;
@@ -216,12 +228,8 @@ class Backend : public gui::Backend {
     return bytes;
   }
   [[nodiscard]] gui::HINSTANCE ModuleInstance() const override { return const_cast<Clock*>(&Time); }
-  bool PlaySound(const gui::SoundRequest& request) override {
-    Sounds.push_back(request);
-    return true;
-  }
-  bool FlashWindow(const gui::FlashRequest& request) override {
-    Flashes.push_back(request);
+  bool PlaySoundResource(const std::string& name) override {
+    Sounds.push_back(name);
     return true;
   }
 };

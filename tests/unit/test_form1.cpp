@@ -92,15 +92,41 @@ TEST_F(Form1Test, PageKeysSetTheTimeAndTheReleaseStartsTheTimer) {
   EXPECT_EQ(Label().Text, " 0:00");
   EXPECT_EQ(Label().Font.Color, gui::clRed);
   ASSERT_EQ(backend->Sounds.size(), 1U);
-  EXPECT_STREQ(backend->Sounds[0].Name, "alarm");
-  EXPECT_EQ(backend->Flashes.back().Flags, 7U);
-  EXPECT_EQ(backend->Flashes.back().Window, form->Handle());
+  EXPECT_EQ(backend->Sounds[0], "alarm");
+  EXPECT_EQ(backend->Form.Flashes.back().What, gui::Attention::Ask);
+  EXPECT_EQ(backend->Form.Flashes.back().AsMade.Flags, 7U);
+  EXPECT_EQ(backend->Form.Flashes.back().AsMade.Window, form->Handle());
   EXPECT_FALSE(form->Timer1->Enabled());
 
   ChooseMenuItem(0);  // Terugzetten
   EXPECT_EQ(Label().Text, " 0:03");
   EXPECT_EQ(Label().Font.Color, gui::clBlack);
   EXPECT_TRUE(form->Timer1->Enabled());
+  EXPECT_EQ(backend->Form.Flashes.back().What, gui::Attention::Stop);
+}
+
+// The library finds the form by the window the request names, and plays only its own
+// module's sounds; what it cannot place reaches no backend.
+TEST_F(Form1Test, AlarmRequestsReachOnlyTheFormAndModuleTheyName) {
+  int elsewhere = 0;
+  const gui::FlashRequest ask{sizeof(gui::FlashRequest), form->Handle(), 7, 60, 500};
+  gui::FlashRequest foreign = ask;
+  foreign.Window = &elsewhere;
+  gui::FlashRequest none = ask;
+  none.Window = nullptr;
+  EXPECT_FALSE(application.FlashWindow(foreign));
+  EXPECT_FALSE(application.FlashWindow(none));
+  EXPECT_TRUE(backend->Form.Flashes.empty());
+  EXPECT_TRUE(application.FlashWindow(ask));
+  EXPECT_EQ(backend->Form.Flashes.size(), 1U);
+
+  const gui::SoundRequest other{"alarm", &elsewhere, gui::SND_RESOURCE | gui::SND_ASYNC};
+  EXPECT_FALSE(application.PlaySound(other));
+  EXPECT_TRUE(backend->Sounds.empty());
+  const gui::SoundRequest own{"alarm", backend->ModuleInstance(),
+                              gui::SND_RESOURCE | gui::SND_ASYNC};
+  EXPECT_TRUE(application.PlaySound(own));
+  EXPECT_EQ(backend->Sounds, std::vector<std::string>{"alarm"});
 }
 
 TEST_F(Form1Test, KeyUpOfOtherKeysDoesNotStartTheTimer) {

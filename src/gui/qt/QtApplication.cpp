@@ -162,23 +162,12 @@ HINSTANCE QtApplication::ModuleInstance() const {
   return const_cast<char*>(&moduleMarker);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
 }
 
-bool QtApplication::PlaySound(const SoundRequest& request) {
-  const bool fromResource = (request.Flags & SND_RESOURCE) == SND_RESOURCE;
-  if (!fromResource || request.Name == nullptr || request.Module != ModuleInstance()) return false;
-  const QString path = FindResourcePath("WAVE", request.Name);
+bool QtApplication::PlaySoundResource(const std::string& name) {
+  const QString path = FindResourcePath("WAVE", name);
   if (path.isEmpty()) return false;
   SoundPlayer* player = sound.Player();
   if (player == nullptr) return false;
   player->Play("qrc" + path);
-  return true;
-}
-
-bool QtApplication::FlashWindow(const FlashRequest& request) {
-  auto* window = static_cast<QWidget*>(request.Window);
-  if (window == nullptr) return false;
-  // Flags 0 stops; anything else asks for attention until it is stopped.
-  WindowSystem::Current().DemandAttention(*window, request.Flags != FLASHW_STOP);
-  AccessibleAttention(*window, request.Flags != FLASHW_STOP);
   return true;
 }
 

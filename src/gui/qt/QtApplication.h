@@ -28,8 +28,7 @@ class QtApplication : public Backend {
   [[nodiscard]] std::vector<std::byte> LoadResource(const std::string& type,
                                                     const std::string& name) override;
   [[nodiscard]] HINSTANCE ModuleInstance() const override;
-  bool PlaySound(const SoundRequest& request) override;
-  bool FlashWindow(const FlashRequest& request) override;
+  bool PlaySoundResource(const std::string& name) override;
 
  private:
   // What the first frame does not need, done once it is painted and the desktop has shown it.

@@ -183,4 +183,12 @@ TPoint QtFormPeer::ClientToScreen(TPoint client) const {
 
 bool QtFormPeer::CanStayOnTop() const { return WindowSystem::Current().KeepsAbove(*widget); }
 
+// The window system has no count or interval: the window asks until it is stopped (or, on
+// most desktops, until the user comes to it).
+bool QtFormPeer::Flash(Attention what, const FlashRequest& /*asMade*/) {
+  WindowSystem::Current().DemandAttention(*widget, what == Attention::Ask);
+  AccessibleAttention(*widget, what == Attention::Ask);
+  return true;
+}
+
 }  // namespace gui::qt

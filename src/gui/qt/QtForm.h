@@ -66,6 +66,7 @@ class QtFormPeer : public FormPeer {
   [[nodiscard]] HWND Handle() const override;
   [[nodiscard]] TPoint ClientToScreen(TPoint client) const override;
   [[nodiscard]] bool CanStayOnTop() const override;
+  bool Flash(Attention what, const FlashRequest& asMade) override;
 
  private:
   void ApplyWindowFlags();

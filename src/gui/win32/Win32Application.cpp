@@ -9,14 +9,10 @@
 #include <cstdio>
 
 #include "gui/Exception.h"
-#include "gui/win32/Win32Accessible.h"
 #include "gui/win32/Win32Form.h"
 #include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32Resources.h"
 #include "gui/win32/Win32Timer.h"
-
-// The member is PlaySound; the system call is named in full below.
-#undef PlaySound
 
 namespace gui {
 
@@ -42,16 +38,6 @@ void ShowExceptionWithoutBackend(const std::string& title, const Exception& exce
 }
 
 namespace win32 {
-
-// The flash record is copied into FLASHWINFO field by field; keeping both layouts equal shows at
-// compile time, on each architecture, that no field is narrowed or left out on the way.
-static_assert(sizeof(FLASHWINFO) == sizeof(FlashRequest));
-static_assert(sizeof(void*) != 4 || sizeof(FLASHWINFO) == 20);
-static_assert(offsetof(FLASHWINFO, cbSize) == offsetof(FlashRequest, Size));
-static_assert(offsetof(FLASHWINFO, hwnd) == offsetof(FlashRequest, Window));
-static_assert(offsetof(FLASHWINFO, dwFlags) == offsetof(FlashRequest, Flags));
-static_assert(offsetof(FLASHWINFO, uCount) == offsetof(FlashRequest, Count));
-static_assert(offsetof(FLASHWINFO, dwTimeout) == offsetof(FlashRequest, Timeout));
 
 Win32Application::Win32Application() {
   // The tooltip class comes from the common controls, version 6 through the manifest.
@@ -91,19 +77,10 @@ std::vector<std::byte> Win32Application::LoadResource(const std::string& type,
 
 gui::HINSTANCE Win32Application::ModuleInstance() const { return GetModuleHandleA(nullptr); }
 
-bool Win32Application::PlaySound(const SoundRequest& request) {
-  return PlaySoundA(request.Name, static_cast<HMODULE>(request.Module), request.Flags) != FALSE;
-}
-
-bool Win32Application::FlashWindow(const FlashRequest& request) {
-  FLASHWINFO flash{};
-  flash.cbSize = request.Size;
-  flash.hwnd = static_cast<::HWND>(request.Window);
-  flash.dwFlags = request.Flags;
-  flash.uCount = request.Count;
-  flash.dwTimeout = request.Timeout;
-  if (request.Flags != FLASHW_STOP) RaiseAlert(flash.hwnd);
-  return FlashWindowEx(&flash) != FALSE;
+// The library takes only a resource of this module, played once without waiting: the
+// request the program makes, rebuilt.
+bool Win32Application::PlaySoundResource(const std::string& name) {
+  return PlaySoundA(name.c_str(), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC) != FALSE;
 }
 
 }  // namespace win32

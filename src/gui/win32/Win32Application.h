@@ -10,8 +10,7 @@ namespace gui::win32 {
 
 class TimerHost;
 
-// The library's platform on Windows: plain Win32, no framework in between. Its header keeps
-// <windows.h> out, whose PlaySound macro would rename the member of that name.
+// The library's platform on Windows: plain Win32, no framework in between.
 class Win32Application : public Backend {
  public:
   Win32Application();
@@ -32,8 +31,7 @@ class Win32Application : public Backend {
   [[nodiscard]] std::vector<std::byte> LoadResource(const std::string& type,
                                                     const std::string& name) override;
   [[nodiscard]] HINSTANCE ModuleInstance() const override;
-  bool PlaySound(const SoundRequest& request) override;
-  bool FlashWindow(const FlashRequest& request) override;
+  bool PlaySoundResource(const std::string& name) override;
 
  private:
   std::unique_ptr<TimerHost> timerHost;

@@ -8,8 +8,10 @@
 
 #include "gui/Exception.h"
 #include "gui/Units.h"
+#include "gui/win32/Win32Accessible.h"
 #include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Dpi.h"
+#include "gui/win32/Win32Flash.h"
 #include "gui/win32/Win32Keys.h"
 #include "gui/win32/Win32Label.h"
 #include "gui/win32/Win32Menu.h"
@@ -391,6 +393,11 @@ bool Win32FormPeer::ContextMenu(LPARAM position) {
   if (PtInRect(&area, client) == FALSE) return false;
   events.ContextPopup({screen.x, screen.y});
   return true;
+}
+
+bool Win32FormPeer::Flash(Attention what, const FlashRequest& asMade) {
+  if (what == Attention::Ask) RaiseAlert(window.get());
+  return FlashAsRequested(asMade);
 }
 
 }  // namespace gui::win32

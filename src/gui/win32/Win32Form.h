@@ -40,6 +40,7 @@ class Win32FormPeer : public FormPeer {
   [[nodiscard]] gui::HWND Handle() const override;
   [[nodiscard]] TPoint ClientToScreen(TPoint client) const override;
   [[nodiscard]] bool CanStayOnTop() const override { return true; }
+  bool Flash(Attention what, const FlashRequest& asMade) override;
 
   [[nodiscard]] ::HWND Window() const { return window.get(); }
   [[nodiscard]] int PixelsPerInch() const { return pixelsPerInch; }
