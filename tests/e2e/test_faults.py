@@ -117,9 +117,23 @@ class StartUpFailure(unittest.TestCase):
         for case, variable, expected in self.CASES:
             with self.subTest(case):
                 command = os.environ.get(variable)
-                if not command:
-                    self.skipTest(f"no build for this failure ({variable})")
+                if case == "no backend" and os.environ.get("MURVIK_PLATFORM") != "wine":
+                    self.check_no_backend_on_linux()
+                    continue
+                self.assertTrue(command, f"the test's build of this failure ({variable})")
                 self.check_failure_box(case, shlex.split(command), expected())
+
+    def check_no_backend_on_linux(self):
+        # The Qt backend can only fail to be made for want of a screen, and then there is no
+        # screen for a box either: the reason goes to stderr alone and the program returns 0.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        done = subprocess.run(program_command(), env=env, capture_output=True, text=True,
+                              timeout=60)
+        report(f"no backend: {done.stderr.strip()}")
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stderr.strip(), "murvik: no display: DISPLAY is not set, so "
+                         "there is no screen to show the clock on")
+        self.assertEqual(done.stdout, "")
 
     def check_failure_box(self, case, command, expected):
         with Desktop() as desktop:
