@@ -1,6 +1,8 @@
 """Start-up time (exec until the window is viewable) and resident memory soon after, for the
 clock and, interleaved with it, a bare Qt 6 window showing the same digits: their medians and
-the ratio show what the clock adds to the toolkit's own start."""
+the ratio show what the clock adds to the toolkit's own start. Measured two ways: on a fresh
+desktop for every run, and as a user meets it, every run on one desktop that is already
+running."""
 
 import os
 import shlex
@@ -9,6 +11,7 @@ import time
 
 from bench.common import REPO, arguments, median, table
 from murvik_e2e import Desktop, PropertySpy, proc_status, window_ids
+from murvik_e2e.watch import MapEvents
 
 
 def bare_qt_window(executable):
@@ -45,14 +48,69 @@ def one_run(command, settle):
                 "threads": status["Threads"]}
 
 
+def on_running_desktop(programs, runs, warmups, settle):
+    """Every run on one desktop started once: from starting the program until the window
+    manager maps its frame, the clock's window already mapped inside (an X event, seen by a
+    watcher as it happens). The program then runs for `settle` seconds, so that what it does
+    after its first frame is over, and is ended before the next run."""
+    times = {name: [] for name in programs}
+    with Desktop(sound=True) as desktop:
+        maps = MapEvents(desktop)
+        try:
+            for n in range(warmups + runs):
+                for name, command in programs.items():
+                    start = time.monotonic()
+                    process = desktop.spawn(command, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+                    event = maps.first_after(start, 60)
+                    if event is None:
+                        raise SystemExit(f"{command[0]}: no window mapped within 60 s")
+                    time.sleep(settle)
+                    if process.poll() is not None:
+                        raise SystemExit(f"{command[0]} exited after start-up")
+                    process.terminate()
+                    process.wait(timeout=10)
+                    if n >= warmups:
+                        times[name].append((event[0] - start) * 1000)
+        finally:
+            maps.close()
+    return times
+
+
+def running_desktop_figures(programs, args):
+    times = on_running_desktop(programs, args.running_runs, args.warmups, args.running_settle)
+    print(f"\nOn one running desktop: {args.running_runs} interleaved runs each (after "
+          f"{args.warmups} not counted), ms from start until the window is mapped")
+    rows = [[f"run {n + 1}"] + [f"{times[name][n]:.1f}" for name in programs]
+            for n in range(args.running_runs)]
+    medians = {name: median(values) for name, values in times.items()}
+    rows.append(["median"] + [f"{medians[name]:.1f}" for name in programs])
+    rows.append(["min"] + [f"{min(times[name]):.1f}" for name in programs])
+    table([""] + list(programs), rows)
+    print(f"clock / bare Qt (medians): {medians['clock'] / medians['bare Qt']:.3f}")
+
+
 def main():
     args = arguments(__doc__, lambda p: (
+        p.add_argument("--desktop", choices=("fresh", "running", "both"), default="both",
+                       help="a fresh desktop per run, one running desktop, or both (both)"),
         p.add_argument("--runs", type=int, default=7,
                        help="fresh desktops to start each program on, interleaved (7)"),
         p.add_argument("--settle", type=float, default=2.0,
-                       help="seconds after the window shows before memory is read (2)")))
+                       help="seconds after the window shows before memory is read (2)"),
+        p.add_argument("--running-runs", type=int, default=15,
+                       help="starts of each program on the running desktop, interleaved (15)"),
+        p.add_argument("--warmups", type=int, default=2,
+                       help="starts of each on the running desktop before those counted (2)"),
+        p.add_argument("--running-settle", type=float, default=1.0,
+                       help="seconds each program runs on after its window is mapped (1)")))
     programs = {"clock": shlex.split(os.environ["MURVIK_COMMAND"]),
                 "bare Qt": [bare_qt_window(args.executable)]}
+    if args.desktop != "fresh":
+        running_desktop_figures(programs, args)
+    if args.desktop == "running":
+        return
+    print("\nA fresh desktop for every run")
     runs = {name: [] for name in programs}
     for _ in range(args.runs):
         for name, command in programs.items():

@@ -122,3 +122,46 @@ class StateRequests:
         """Whether a client asked to add or remove state on window."""
         return any(int(w, 16) == int(window, 0) and a == action and s == state
                    for w, a, s in list(self.lines))
+
+
+class MapEvents:
+    """The moments the window manager maps a window at the top of the screen (map_events.py),
+    as (time.monotonic(), window id), in order."""
+
+    def __init__(self, desktop):
+        self.events = []
+        self.changed = threading.Condition()
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "map_events.py")
+        self.process = desktop.processes.spawn([sys.executable, script], desktop.env,
+                                               stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise RuntimeError("the map event watcher did not start")
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            stamp, window = line.split()
+            with self.changed:
+                self.events.append((float(stamp), window))
+                self.changed.notify_all()
+
+    def first_after(self, moment, timeout):
+        """The first (stamp, window) mapped at or after moment, or None within timeout."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                for event in self.events:
+                    if event[0] >= moment:
+                        return event
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return None
+                self.changed.wait(left)
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        self.reader.join(timeout=10)
+        self.process.stdout.close()
+

@@ -1,0 +1,60 @@
+"""Prints, for every window the window manager maps at the top of the screen, the moment it is
+mapped: "<time.monotonic()> <window>", one line each, as the X server reports it.
+
+A reparenting window manager maps its frame, with the client already mapped inside it, as the
+last step of taking a window on; from then on the window is viewable. Listening for
+SubstructureNotify on the root window sees that as it happens, with nothing polled. Windows
+that bypass the window manager (menus, tooltips, override-redirect) are left out.
+"""
+
+import ctypes
+import ctypes.util
+import sys
+import time
+
+xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+
+
+class MapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong),
+                ("window", ctypes.c_ulong), ("override_redirect", ctypes.c_int)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("map", MapEvent), ("pad", ctypes.c_long * 24)]
+
+
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(Event)]
+xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+MAP_NOTIFY = 19
+SUBSTRUCTURE_NOTIFY = 1 << 19
+
+
+def main():
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    root = xlib.XDefaultRootWindow(display)
+    xlib.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY)
+    xlib.XSync(display, 0)
+    print("ready", flush=True)
+    event = Event()
+    while True:
+        xlib.XNextEvent(display, ctypes.byref(event))
+        stamp = time.monotonic()
+        if event.type == MAP_NOTIFY and event.map.event == root and not event.map.override_redirect:
+            try:
+                print(f"{stamp:.6f} {event.map.window:#x}", flush=True)
+            except BrokenPipeError:
+                return  # the reader has gone
+
+
+if __name__ == "__main__":
+    main()
