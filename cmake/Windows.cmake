@@ -1,6 +1,6 @@
-# The Windows build: what the resource script needs, GoogleTest built for the target, Wine to
-# run what the build makes, and the zip. Included from the top-level CMakeLists.txt; the
-# Win32 backend itself is src/gui/win32, the executable src/program.
+# The Windows build: what the resource script needs, and the zip. Included from the top-level
+# CMakeLists.txt; the Win32 backend itself is src/gui/win32, the executable src/program, and
+# what only the tests need (GoogleTest, Wine) cmake/WindowsTesting.cmake.
 
 enable_language(RC)
 
@@ -9,34 +9,6 @@ enable_language(RC)
 set(MURVIK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(cmake/MurvikVersion.h.in ${MURVIK_GENERATED_DIR}/MurvikVersion.h @ONLY)
 configure_file(resources/murvik.manifest.in ${MURVIK_GENERATED_DIR}/murvik.manifest @ONLY)
-
-# GoogleTest from Debian's sources, built with this toolchain; find_package(GTest) in tests/
-# takes these targets.
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-include(FetchContent)
-FetchContent_Declare(GTest SOURCE_DIR /usr/src/googletest OVERRIDE_FIND_PACKAGE)
-FetchContent_MakeAvailable(GTest)
-if(NOT TARGET GTest::gtest)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-endif()
-
-# Programs of this build run under Wine through a wrapper that brings its own prefix; building
-# never needs Wine.
-find_program(MURVIK_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
-set(MURVIK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-if(MURVIK_WINE_32BIT)
-  # 32-bit Wine's own Windows modules, which the 64-bit prefix's syswow64 is filled with.
-  execute_process(COMMAND dpkg -L libwine:i386 OUTPUT_VARIABLE libwine_files ERROR_QUIET)
-  string(REPLACE "\n" ";" libwine_files "${libwine_files}")
-  list(FILTER libwine_files INCLUDE REGEX "/i386-windows$")
-  set(MURVIK_WINE_I386_MODULES "${libwine_files}")
-endif()
-configure_file(cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
-               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                WORLD_READ WORLD_EXECUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 
 # What a Windows user downloads: one zip with the program and the README beside it.
 # Murvik.exe goes in beside them (src/program).

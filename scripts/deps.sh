@@ -4,7 +4,9 @@
 murvik_packages_build_linux=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev
   libxcb1-dev libxcb-shape0-dev libwayland-dev googletest libgtest-dev fonts-dejavu-core)
 murvik_packages_virtual_display=(python3 xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
-murvik_packages_checks=(ccache desktop-file-utils appstream lintian clang-format clang-tidy cppcheck valgrind
+# The static checks, and the compiler cache scripts/test builds with.
+murvik_packages_static=(ccache python3 clang-format clang-tidy cppcheck)
+murvik_packages_checks=("${murvik_packages_static[@]}" desktop-file-utils appstream lintian valgrind
   clang libclang-rt-14-dev)
 murvik_packages_wayland=(mutter weston kwin-wayland kwin-style-breeze sway xwayland qt6-wayland dbus)
 # The screen reader and the accessibility bus it listens on, with a speech module that writes text.

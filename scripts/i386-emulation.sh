@@ -2,17 +2,22 @@
 # qemu i386 emulator (built with one mend by i386-emulator/build.sh), for the 32-bit Windows
 # build's Wine. Only while those tests run, since a new 64-bit Wine prefix would otherwise also
 # bring up its 32-bit side through the emulator; and undoing only what it did itself, also after
-# a run that was killed before it could.
+# a run that was killed before it could. One run at a time on a machine holds the 32-bit
+# programs' set-up (a lock), so a second run waits rather than take the first one's entry for a
+# leftover, or rely on it while the first takes it back.
 #
 #   murvik_i386_emulation_on WINEPREFIX...   true when 32-bit programs run (natively, through
-#                                            the machine's own handler, or through ours)
-#   murvik_i386_emulation_off                ends those prefixes' Wine, then undoes
+#                                            the machine's own handler, or through ours); says
+#                                            why on stderr when they cannot
+#   murvik_i386_emulation_off                ends those prefixes' Wine, undoes, lets go of the lock
 
 murvik_i386_binfmt=/proc/sys/fs/binfmt_misc
 # Both names are ours alone, so that a later run knows what an earlier, killed one left behind:
 # the entry by its name, the mount by its source.
 murvik_i386_entry=murvik-qemu-i386
 murvik_i386_mount_source=murvik-binfmt_misc
+murvik_i386_lock=/run/lock/murvik-i386-emulation.lock
+murvik_i386_lock_fd=
 murvik_i386_undo=()
 murvik_i386_prefixes=()
 murvik_i386_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -45,12 +50,46 @@ murvik_i386_other_entries() {
   return 1
 }
 
+# Held from emulation_on to emulation_off. A killed run's lock goes with its process; the
+# programs started meanwhile get the descriptor closed, so none outlives the run holding it.
+murvik_i386_take_lock() {
+  exec {murvik_i386_lock_fd}>>"$murvik_i386_lock" || {
+    echo "i386 emulation: cannot open the lock $murvik_i386_lock" >&2
+    return 1
+  }
+  if ! flock -n "$murvik_i386_lock_fd"; then
+    echo "i386 emulation: another test run on this machine is running 32-bit programs;" \
+      "waiting for it to finish" >&2
+    flock "$murvik_i386_lock_fd"
+  fi
+}
+
+# murvik_i386_unlocked COMMAND...: execs COMMAND without the lock's descriptor (run it in a
+# subshell, e.g. with &).
+murvik_i386_unlocked() {
+  if [[ -n $murvik_i386_lock_fd ]]; then
+    exec "$@" {murvik_i386_lock_fd}>&-
+  fi
+  exec "$@"
+}
+
+murvik_i386_release_lock() {
+  [[ -n $murvik_i386_lock_fd ]] || return 0
+  exec {murvik_i386_lock_fd}>&-
+  murvik_i386_lock_fd=
+}
+
 murvik_i386_emulation_on() {
   murvik_i386_prefixes=("$@")
+  murvik_i386_take_lock || return 1
   murvik_i386_remove_leftovers || return 1
   murvik_i386_runs && return 0
   local emulator
-  emulator=$("$murvik_i386_scripts/i386-emulator/build.sh") || return 1
+  if ! emulator=$(murvik_i386_unlocked "$murvik_i386_scripts/i386-emulator/build.sh"); then
+    echo "i386 emulation: the kernel runs no 32-bit programs here and the emulator could not" \
+      "be built (above: why)" >&2
+    return 1
+  fi
   if [[ ! -e $murvik_i386_binfmt/register ]]; then
     mount -t binfmt_misc "$murvik_i386_mount_source" "$murvik_i386_binfmt" || return 1
     murvik_i386_undo+=("umount $murvik_i386_binfmt")
@@ -60,7 +99,10 @@ murvik_i386_emulation_on() {
   printf '%s' ":$murvik_i386_entry:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$emulator:F" \
     >"$murvik_i386_binfmt/register" || return 1
   murvik_i386_undo+=("echo -1 >$murvik_i386_binfmt/$murvik_i386_entry")
-  murvik_i386_runs
+  murvik_i386_runs || {
+    echo "i386 emulation: 32-bit programs do not run even through the emulator $emulator" >&2
+    return 1
+  }
 }
 
 # Called from traps too, where the caller's errexit would stop it halfway: no step may fail.
@@ -79,4 +121,5 @@ murvik_i386_emulation_off() {
     eval "${murvik_i386_undo[index]}" || echo "i386 emulation: could not undo: ${murvik_i386_undo[index]}" >&2
   done
   murvik_i386_undo=()
+  murvik_i386_release_lock
 }

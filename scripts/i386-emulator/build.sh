@@ -3,7 +3,8 @@
 # programs: Debian's qemu i386 user-mode emulator, built from Debian's source of its current
 # qemu-user-static with tls-per-thread.patch beside this file (without it, 32-bit Wine's
 # threads crash once a thread has ended; the patch says why). Prints the emulator's path.
-# Built once per machine and kept, for every clone, under /var/cache/murvik; needs root.
+# Built once per machine and kept, for every clone, under /var/cache/murvik; needs root. The
+# archive's source entries it may add to apt for `apt-get source` are taken out again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 patch=$here/tls-per-thread.patch
@@ -27,20 +28,28 @@ fi
 
 echo "i386 emulator: building qemu $version with tls-per-thread.patch (about two minutes)" >&2
 murvik_install "${murvik_packages_i386_emulator[@]}" >&2
+mkdir -p "$cache"
+work=$(mktemp -d "$cache.XXXXXX")
+added_sources=
+cleanup() {
+  rm -rf "$work"
+  if [[ -n $added_sources ]]; then
+    rm -f "$added_sources"
+    apt-get update -qq >&2 || echo "i386 emulator: apt-get update after removing $added_sources failed" >&2
+  fi
+}
+trap cleanup EXIT
 # apt-get source needs the archive's source entries, which a machine may not list.
 if ! apt-cache showsrc qemu 2>/dev/null | grep -qx "Version: $version"; then
   if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      >/etc/apt/sources.list.d/murvik-deb-src.sources
+    added_sources=/etc/apt/sources.list.d/murvik-deb-src.sources
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$added_sources"
   else
-    sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/murvik-deb-src.list
+    added_sources=/etc/apt/sources.list.d/murvik-deb-src.list
+    sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list >"$added_sources"
   fi
   apt-get update -qq >&2
 fi
-
-mkdir -p "$cache"
-work=$(mktemp -d "$cache.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 log=$work/build.log
 built() {
   cd "$work" &&

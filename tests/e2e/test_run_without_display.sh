@@ -2,8 +2,10 @@
 # The README's run command on a machine without a display: it says so, shows the clock on a
 # virtual display and leaves a screenshot in which the desktop and the clock can be seen.
 # A few rounds, because what went wrong here went wrong only now and then.
+#   test_run_without_display.sh SOURCE_DIR [PRESET]   (the preset scripts/run builds: linux)
 set -euo pipefail
 source_dir=$1
+export MURVIK_PRESET=${2:-linux}
 
 fraction_near() {  # fraction of the picture's pixels within 10% of a colour
   convert "$1" -fuzz 10% -fill white -opaque "$2" -fuzz 0 -fill black +opaque white -format '%[fx:mean]' info:

@@ -19,8 +19,9 @@ cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1
 # The Windows backend is compiled only by the cross build, so clang-tidy sees the program,
 # the portable library and the Qt backend here; cppcheck above reads all of src.
 mapfile -t tidy < <(find src -name '*.cpp' -not -path 'src/gui/win32/*' | sort)
-echo "== clang-tidy (${#tidy[@]} files)"
-for file in "${tidy[@]}"; do
-  clang-tidy -p "$build_dir" --quiet "$file" 2>/dev/null || { echo "clang-tidy: $file"; status=1; }
-done
+echo "== clang-tidy (${#tidy[@]} files, one per core at a time)"
+# xargs exits non-zero when any file's run did.
+printf '%s\0' "${tidy[@]}" | xargs -0 -n 1 -P "$(nproc)" sh -c \
+  'clang-tidy -p "$1" --quiet "$2" 2>/dev/null || { echo "clang-tidy: $2"; exit 1; }' sh \
+  "$build_dir" || status=1
 exit $status
