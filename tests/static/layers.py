@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Keeps the platform inside the backends: outside src/gui/qt and src/gui/win32 no code includes
-a header that is not the C++ standard library's or the program's own, tests _WIN32 (or another
-compiler's platform macro), reaches a backend's header, or climbs folders with "..".
+a header that is not the C++ standard library's or the program's own (in angle brackets or in
+quotes), asks for one with __has_include, tests _WIN32 (or another platform's macro, however
+spelt), reaches a backend's header, or climbs folders with "..".
 
 The include roots already refuse a backend header; this check covers what they cannot see:
 under mingw <windows.h> and _WIN32 are always there, and a quoted "../" path resolves from the
@@ -33,10 +34,14 @@ typeindex typeinfo unordered_map unordered_set utility valarray variant vector v
 # The test framework, for the portable tests.
 ALLOWED_PREFIXES = ("gtest/",)
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+INCLUDE = re.compile(r'^\s*#\s*include(?:_next)?\s*([<"])([^>"]+)[>"]')
+HAS_INCLUDE = re.compile(r'__has_include(?:_next)?\s*\(\s*([<"])([^>"]+)[>"]\s*\)')
 # The macros by which code would ask which platform or compiler it is built for.
-PLATFORM_MACRO = re.compile(r"\b(_WIN32|_WIN64|WIN32|_WINDOWS|__MINGW32__|__MINGW64__|_MSC_VER|"
-                            r"__CYGWIN__|__linux__|__unix__|__APPLE__|Q_OS_\w+)\b")
+PLATFORM_MACRO = re.compile(r"\b(_WIN32|_WIN64|WIN32|WIN64|_WINDOWS|__WIN32__|__WIN64__|__WIN32|"
+                            r"__WINDOWS__|__WINNT__|__WINNT|__NT__|_WIN32_WINNT|WINVER|"
+                            r"__MINGW32__|__MINGW64__|_MSC_VER|_MSC_FULL_VER|__CYGWIN__|"
+                            r"__linux__|__linux|__gnu_linux__|__unix__|__unix|__APPLE__|__MACH__|"
+                            r"__FreeBSD__|__ANDROID__|Q_OS_\w+|Q_WS_\w+|QT_VERSION\w*)\b")
 
 
 def backend_headers(root):
@@ -61,6 +66,28 @@ def strip_comment(line):
     return line.split("//", 1)[0]
 
 
+def ours(root, path, name):
+    """A quoted name that is one of our files: beside the including file, or under an include
+    root (src/ for the layers, tests/ for the tests' support)."""
+    return any((folder / name).is_file() for folder in (path.parent, root / "src", root / "tests"))
+
+
+def header_finding(root, path, backend_names, bracket, name, what):
+    """What is wrong with naming this header, or None."""
+    shown = f"<{name}>" if bracket == "<" else f'"{name}"'
+    base = name.rsplit("/", 1)[-1]
+    if ".." in name.split("/"):
+        return f"{what} {shown} climbs folders; name the layer's root"
+    if bracket == '"' and (base in backend_names or re.search(r"(^|/)(qt|win32)/", name)):
+        return f"{what} {shown} reaches into a backend"
+    if bracket == "<" and (name in STANDARD_HEADERS or name.startswith(ALLOWED_PREFIXES)):
+        return None
+    if bracket == '"' and ours(root, path, name):
+        return None
+    return (f"{what} {shown} is neither the C++ standard library's nor ours: platform headers "
+            "(Windows, Qt, X11...) belong to src/gui/qt and src/gui/win32")
+
+
 def findings(root):
     backend_names = backend_headers(root)
     for path, relative in portable_files(root):
@@ -68,20 +95,17 @@ def findings(root):
             where = f"{relative}:{number}"
             match = INCLUDE.match(line)
             if match:
-                bracket, name = match.groups()
-                base = name.rsplit("/", 1)[-1]
-                if ".." in name.split("/"):
-                    yield f"{where}: #include \"{name}\" climbs folders; name the layer's root"
-                elif bracket == "<" and name not in STANDARD_HEADERS and not name.startswith(
-                        ALLOWED_PREFIXES):
-                    yield (f"{where}: #include <{name}> is not the C++ standard library's: "
-                           "platform headers (Windows, Qt, X11...) belong to src/gui/qt and "
-                           "src/gui/win32")
-                elif bracket == '"' and (base in backend_names
-                                         or re.search(r"(^|/)(qt|win32)/", name)):
-                    yield f"{where}: #include \"{name}\" reaches into a backend"
+                finding = header_finding(root, path, backend_names, *match.groups(), "#include")
+                if finding:
+                    yield f"{where}: {finding}"
                 continue
-            macro = PLATFORM_MACRO.search(strip_comment(line))
+            code = strip_comment(line)
+            for asked in HAS_INCLUDE.finditer(code):
+                finding = header_finding(root, path, backend_names, *asked.groups(),
+                                         "__has_include")
+                if finding:
+                    yield f"{where}: {finding}"
+            macro = PLATFORM_MACRO.search(code)
             if macro:
                 yield (f"{where}: {macro.group(1)} asks for the platform; what differs by "
                        "platform belongs to src/gui/qt and src/gui/win32")
