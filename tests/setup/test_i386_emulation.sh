@@ -9,8 +9,11 @@ set -uo pipefail
 source_dir=$(cd "$1" && pwd)
 
 if [[ -z ${MURVIK_TEST_NAMESPACE:-} ]]; then
-  exec env MURVIK_TEST_NAMESPACE=1 unshare --user --map-root-user --mount \
-    bash "$0" "$source_dir" || { echo "no user namespace here: skipped"; exit 77; }
+  unshare --user --map-root-user --mount true 2>/dev/null || {
+    echo "no user namespace here: skipped"
+    exit 77
+  }
+  exec env MURVIK_TEST_NAMESPACE=1 unshare --user --map-root-user --mount bash "$0" "$source_dir"
 fi
 scratch=$(mktemp -d)
 binfmt=$scratch/binfmt_misc
