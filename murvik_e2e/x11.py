@@ -59,6 +59,35 @@ class Display:
         match = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.prop(window, "_NET_FRAME_EXTENTS"))
         return tuple(int(g) for g in match.groups()) if match else None
 
+    def frame(self, window=None):
+        """The frame the window manager draws around the window, as it is on screen: (left,
+        right, top, bottom) from the window's place inside its top-level ancestor (the window
+        manager's frame window, or the window itself when it has none); None while the window
+        manager is between frames. Some window managers leave _NET_FRAME_EXTENTS as it was
+        when they take a frame away."""
+        try:
+            return self._frame(window or self.window)
+        except (RuntimeError, AttributeError):
+            return None
+
+    def _frame(self, window):
+        top_level = window
+        while True:
+            tree = self.run(["xwininfo", "-tree", "-id", top_level])
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)( \(the root window\))?", tree)
+            if parent.group(2):
+                break
+            top_level = parent.group(1)
+        x, y, width, height = self.geometry(window)
+        info = self.run(["xwininfo", "-id", top_level])
+        value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+        # xwininfo's upper-left corner is the outside of the border; its size is the inside.
+        border = value("Border width")
+        outer_x, outer_y = value("Absolute upper-left X"), value("Absolute upper-left Y")
+        outer_width, outer_height = value("Width") + 2 * border, value("Height") + 2 * border
+        return (x - outer_x, outer_x + outer_width - x - width, y - outer_y,
+                outer_y + outer_height - y - height)
+
     def geometry(self, window=None):
         """The client area on screen: (x, y, width, height)."""
         info = self.run(["xwininfo", "-id", window or self.window])

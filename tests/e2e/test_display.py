@@ -5,7 +5,7 @@ import os
 import time
 import unittest
 
-from murvik_e2e import Desktop, is_black, is_dark, is_white, main, wait_until
+from murvik_e2e import Desktop, is_black, is_dark, is_root, is_white, main, wait_until
 
 
 class DisplayCommands(unittest.TestCase):
@@ -16,6 +16,12 @@ class DisplayCommands(unittest.TestCase):
             area = (x, y, x + width, y + height)
             empty_spot = (x + 20, y + height - 20)
             digits_spot = (x + width // 2, y + height // 2)
+
+            def in_place():
+                """The client area back where it was, soon (a window manager that moves it
+                with its frame is answered by the clock)."""
+                wait_until(lambda: desktop.geometry()[:2] == (x, y), 5,
+                           what=f"the client area back at {(x, y)}")
 
             # Page Up sets the time in the caption; Page Down takes it back.
             self.assertEqual(desktop.title(), "Murvik")
@@ -34,32 +40,33 @@ class DisplayCommands(unittest.TestCase):
             desktop.key("KP_Subtract", "KP_Subtract", "KP_Subtract")
 
             # Pressed on the digits and let go off them (beside the window): no click.
-            self.assertNotEqual(desktop.frame_extents(window), (0, 0, 0, 0))
+            self.assertNotIn(desktop.frame(window), (None, (0, 0, 0, 0)))
             desktop.move_pointer(*digits_spot)
             desktop.run(["xdotool", "mousedown", "1"])
             desktop.move_pointer(x + width + 40, y + height // 2)
             desktop.run(["xdotool", "mouseup", "1"])
             desktop.settle()  # the release handled
-            self.assertNotEqual(desktop.frame_extents(window), (0, 0, 0, 0), "no click")
+            self.assertNotIn(desktop.frame(window), (None, (0, 0, 0, 0)), "no click")
 
             # A click on the digits takes the frame away; the digits stay where they were.
             desktop.click(*digits_spot)
-            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10,
+            wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10,
                        what="the frame to go")
-            self.assertEqual(desktop.geometry()[:2], (x, y))
+            in_place()
             desktop.click(*digits_spot)
-            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10,
+            wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
                        what="the frame to come back")
-            self.assertEqual(desktop.geometry()[:2], (x, y))
+            in_place()
 
             # A double click: one click (border off) and the dark scheme; a second brings back both.
             desktop.click(*digits_spot, repeat=2)
-            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10, what="no frame")
+            wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10, what="no frame")
             shot = desktop.screenshot("dark")
             self.assertEqual(shot.pixel(*empty_spot), (0, 0, 0))
             self.assertGreater(shot.count(is_white, area), 2000)
             desktop.click(*digits_spot, repeat=2)
-            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10, what="the frame")
+            wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
+                       what="the frame")
             shot = desktop.screenshot("light-again")
             self.assertGreater(min(shot.pixel(*empty_spot)), 180)
             self.assertGreater(shot.count(is_dark, area), 2000)
@@ -67,7 +74,7 @@ class DisplayCommands(unittest.TestCase):
             # Altijd boven sets and clears the window manager's above state.
             desktop.choose_menu_item(1, empty_spot)
             wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
-            self.assertEqual(desktop.geometry()[:2], (x, y))
+            in_place()
             desktop.choose_menu_item(1, empty_spot)
             wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
                        what="above cleared")
@@ -84,7 +91,7 @@ class DisplayCommands(unittest.TestCase):
                 self.assertEqual(now_y, to[1], "y where the user put the window")
 
             desktop.click(*digits_spot)
-            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10,
+            wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10,
                        what="the frame to go")
             move_by_hand((40, 60))
             desktop.choose_menu_item(1, (60, 60 + height - 20))
@@ -94,17 +101,38 @@ class DisplayCommands(unittest.TestCase):
             wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
                        what="above cleared")
             desktop.click(*digits_spot)
-            wait_until(lambda: desktop.frame_extents(window) != (0, 0, 0, 0), 10,
+            wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
                        what="the frame to come back")
-            self.assertEqual(desktop.geometry()[:2], (x, y))
+            in_place()
 
-            # Transparant in the dark scheme: the desktop shows where the window was black.
-            shot = desktop.see_through_dark(digits_spot, digits_spot, empty_spot)
+            # Transparant in the dark scheme: the desktop shows where the window was black. A
+            # compositor may shade the desktop there under its shadow of a framed window, so the
+            # desktop's own colour is looked for once the frame is off.
+            desktop.click(*digits_spot, repeat=2)
+            desktop.click(*digits_spot)
+            wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
+                       what="the frame")
+            in_place()
+            desktop.choose_menu_item(2, digits_spot)
+            shot = desktop.screenshot_until(lambda s: not is_black(s.pixel(*empty_spot)), 10,
+                                            "no black where the window was black", "see-through")
             self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
             self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
-            # Clicks fall through the see-through parts; the menu opens from a white digit.
-            white_spot = next((px, py) for py in range(y, y + height, 3)
-                              for px in range(x, x + width, 3) if is_white(shot.pixel(px, py)))
+            # Clicks fall through the see-through parts; a click on a white digit takes the
+            # frame away, and the menu opens from one.
+            # (Inside a digit's stroke, away from the window's edges, where a frame may be light.)
+            white_spot = next((px, py) for py in range(y + height // 4, y + height * 3 // 4, 3)
+                              for px in range(x + width // 8, x + width * 7 // 8, 3)
+                              if all(is_white(shot.pixel(px + dx, py + dy))
+                                     for dx in (-8, 0, 8) for dy in (-8, 0, 8)))
+            desktop.click(*white_spot)
+            wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10,
+                       what="the frame to go")
+            desktop.screenshot_until(lambda s: is_root(s.pixel(*empty_spot)), 10,
+                                     "the desktop through the window", "see-through-frameless")
+            desktop.click(*white_spot)
+            wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
+                       what="the frame to come back")
             desktop.choose_menu_item(2, white_spot)
             desktop.screenshot_until(lambda s: is_black(s.pixel(*empty_spot)), 10,
                                      "the black background back")
@@ -112,13 +140,13 @@ class DisplayCommands(unittest.TestCase):
 
             # Maximized by the window manager (a double click on its title bar), a double click
             # on the digits leaves the window maximized, without a border.
-            top = desktop.frame_extents(window)[2]
+            top = desktop.frame(window)[2]
             desktop.click(x + width // 2, y - top // 2, repeat=2)
             maximized = lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in desktop.wm_state()
             wait_until(maximized, 10, what="the window maximized")
             mx, my, mwidth, mheight = desktop.geometry()
             desktop.click(mx + 200, my + 150, repeat=2)
-            wait_until(lambda: desktop.frame_extents(window) == (0, 0, 0, 0), 10, what="no frame")
+            wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10, what="no frame")
             desktop.settle((mx + 200, my + 150))  # the double click handled, the window redrawn
             # Wine tells the window manager that a window without a caption that covers the
             # screen is full-screen; to the program it is still maximized.
