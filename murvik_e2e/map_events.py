@@ -8,11 +8,9 @@ that bypass the window manager (menus, tooltips, override-redirect) are left out
 """
 
 import ctypes
-import ctypes.util
-import sys
 import time
 
-xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+from root_events import listen_on_root, xlib
 
 
 class MapEvent(ctypes.Structure):
@@ -25,25 +23,11 @@ class Event(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("map", MapEvent), ("pad", ctypes.c_long * 24)]
 
 
-xlib.XOpenDisplay.restype = ctypes.c_void_p
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(Event)]
-xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-
 MAP_NOTIFY = 19
-SUBSTRUCTURE_NOTIFY = 1 << 19
 
 
 def main():
-    display = xlib.XOpenDisplay(None)
-    if not display:
-        sys.exit("cannot open the display")
-    root = xlib.XDefaultRootWindow(display)
-    xlib.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY)
-    xlib.XSync(display, 0)
+    display, root = listen_on_root()
     print("ready", flush=True)
     event = Event()
     while True:

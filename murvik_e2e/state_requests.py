@@ -6,10 +6,8 @@ manager listening only for SubstructureRedirect would miss.
 """
 
 import ctypes
-import ctypes.util
-import sys
 
-xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+from root_events import listen_on_root, xlib
 
 
 class ClientMessage(ctypes.Structure):
@@ -23,21 +21,13 @@ class Event(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("client", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-xlib.XOpenDisplay.restype = ctypes.c_void_p
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(Event)]
 xlib.XInternAtom.restype = ctypes.c_ulong
 xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
 xlib.XGetAtomName.restype = ctypes.c_void_p
 xlib.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 xlib.XFree.argtypes = [ctypes.c_void_p]
-xlib.XFlush.argtypes = [ctypes.c_void_p]
 
 CLIENT_MESSAGE = 33
-SUBSTRUCTURE_NOTIFY = 1 << 19
 ACTIONS = {0: "remove", 1: "add", 2: "toggle"}
 
 
@@ -51,12 +41,8 @@ def atom_name(display, atom):
 
 
 def main():
-    display = xlib.XOpenDisplay(None)
-    if not display:
-        sys.exit("cannot open the display")
-    xlib.XSelectInput(display, xlib.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY)
+    display, _ = listen_on_root()
     net_wm_state = xlib.XInternAtom(display, b"_NET_WM_STATE", 0)
-    xlib.XFlush(display)
     print("ready", flush=True)
     event = Event()
     while True:

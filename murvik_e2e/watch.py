@@ -101,16 +101,22 @@ class PropertySpy:
         return False
 
 
+def start_root_watcher(desktop, script, what):
+    """One of the root-window watchers beside this file, once it listens."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), script)
+    process = desktop.processes.spawn([sys.executable, path], desktop.env,
+                                      stdout=subprocess.PIPE, text=True)
+    if process.stdout.readline().strip() != "ready":
+        raise RuntimeError(f"the {what} watcher did not start")
+    return process
+
+
 class StateRequests:
     """The window-state changes that clients ask of the window manager, as they are sent."""
 
     def __init__(self, desktop):
         self.lines = []
-        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "state_requests.py")
-        self.process = desktop.processes.spawn([sys.executable, script], desktop.env,
-                                               stdout=subprocess.PIPE, text=True)
-        if self.process.stdout.readline().strip() != "ready":
-            raise RuntimeError("the state request watcher did not start")
+        self.process = start_root_watcher(desktop, "state_requests.py", "state request")
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -131,11 +137,7 @@ class MapEvents:
     def __init__(self, desktop):
         self.events = []
         self.changed = threading.Condition()
-        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "map_events.py")
-        self.process = desktop.processes.spawn([sys.executable, script], desktop.env,
-                                               stdout=subprocess.PIPE, text=True)
-        if self.process.stdout.readline().strip() != "ready":
-            raise RuntimeError("the map event watcher did not start")
+        self.process = start_root_watcher(desktop, "map_events.py", "map event")
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
