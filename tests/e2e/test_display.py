@@ -105,22 +105,19 @@ class DisplayCommands(unittest.TestCase):
                        what="the frame to come back")
             in_place()
 
-            # Transparant in the dark scheme: the desktop shows where the window was black. A
-            # compositor may shade the desktop there under its shadow of a framed window, so the
-            # desktop's own colour is looked for once the frame is off.
+            # Transparant in the dark scheme: the desktop shows where the window was black. It is
+            # looked at with the frame off: with the frame on a compositor may shade the desktop
+            # there under its shadow of the framed window, or show the window's old shape until
+            # its frame changes.
             desktop.click(*digits_spot, repeat=2)
             desktop.click(*digits_spot)
             wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
                        what="the frame")
             in_place()
             desktop.choose_menu_item(2, digits_spot)
-            shot = desktop.screenshot_until(lambda s: not is_black(s.pixel(*empty_spot)), 10,
-                                            "no black where the window was black", "see-through")
-            self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
-            self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
-            # Clicks fall through the see-through parts; a click on a white digit takes the
-            # frame away, and the menu opens from one.
-            # (Inside a digit's stroke, away from the window's edges, where a frame may be light.)
+            # A click on a white digit (inside a stroke, away from the window's edges, where a
+            # frame may be light) takes the frame away.
+            shot = desktop.screenshot()
             white_spot = next((px, py) for py in range(y + height // 4, y + height * 3 // 4, 3)
                               for px in range(x + width // 8, x + width * 7 // 8, 3)
                               if all(is_white(shot.pixel(px + dx, py + dy))
@@ -128,15 +125,18 @@ class DisplayCommands(unittest.TestCase):
             desktop.click(*white_spot)
             wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10,
                        what="the frame to go")
-            desktop.screenshot_until(lambda s: is_root(s.pixel(*empty_spot)), 10,
-                                     "the desktop through the window", "see-through-frameless")
-            desktop.click(*white_spot)
-            wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
-                       what="the frame to come back")
+            shot = desktop.screenshot_until(lambda s: is_root(s.pixel(*empty_spot)), 10,
+                                            "the desktop through the window", "see-through")
+            self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
+            self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
+            # Clicks fall through the see-through parts; the menu opens from a white digit.
             desktop.choose_menu_item(2, white_spot)
             desktop.screenshot_until(lambda s: is_black(s.pixel(*empty_spot)), 10,
                                      "the black background back")
             desktop.screenshot("see-through-off")
+            desktop.click(*digits_spot)
+            wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
+                       what="the frame to come back")
 
             # Maximized by the window manager (a double click on its title bar), a double click
             # on the digits leaves the window maximized, without a border.
