@@ -83,8 +83,9 @@ class Alarm(unittest.TestCase):
                        5, what="the request to stop asking for attention")
             wait_until(lambda: "DEMANDS_ATTENTION" not in desktop.wm_state(window), 5,
                        what="the attention state to clear")
-            shot = desktop.screenshot("reset")
-            self.assertGreater(shot.count(is_dark, area), 2000)
+            # The caption comes before the repaint, which a slow run (memcheck) shows late.
+            shot = desktop.screenshot_until(lambda s: s.count(is_dark, area) > 2000, 5,
+                                            "black digits again", "reset")
             self.assertLess(shot.count(is_red, area), 50)
             time.sleep(max(0.0, reset + 55 - time.monotonic()))
             self.assertEqual(desktop.title(), "Murvik T: 0:01", "Reset started a full minute")
