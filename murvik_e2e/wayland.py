@@ -67,9 +67,23 @@ exec sh -c 'echo "$DISPLAY" > "$XDG_RUNTIME_DIR/xwayland-display"'
 """
 
 
+# phoc (wlroots) draws no wallpaper of its own and makes every window fill the screen, as on a
+# phone: the session's program writes the XWayland display down and becomes the wallpaper
+# (swaybg, on the layer shell phoc offers), and phoc's own setting keeps windows their size.
+PHOC_INI = """[core]
+xwayland=true
+"""
+PHOC_SETTINGS = """[sm/puri/phoc]
+auto-maximize=false
+"""
+PHOC_SESSION = """echo "$DISPLAY" > "$XDG_RUNTIME_DIR/xwayland-display"
+exec swaybg -c '{wallpaper}'
+"""
+
+
 class Session:
-    """compositor: "mutter", "weston", "kwin" or "sway"; xwayland: whether the session offers
-    X11 clients (KWin and sway always do)."""
+    """compositor: "mutter", "weston", "kwin", "sway" or "phoc"; xwayland: whether the session
+    offers X11 clients (KWin, sway and phoc always do)."""
 
     def __init__(self, compositor, xwayland, size=(1024, 768)):
         self.compositor, self.xwayland, self.size = compositor, xwayland, size
@@ -139,6 +153,8 @@ class Session:
             argv += ["env", "-i", f"DISPLAY={env['DISPLAY']}", f"XDG_RUNTIME_DIR={self.runtime}",
                      "WLR_BACKENDS=x11", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
                      "sway", "-c", config]
+        elif self.compositor == "phoc":
+            argv, env = self._phoc_command(env)
         elif self.compositor == "mutter":
             argv = ["mutter", "--nested", "--wayland", f"--wayland-display={SOCKET}"]
             argv += [] if self.xwayland else ["--no-x11"]
@@ -152,14 +168,15 @@ class Session:
         self.log_path = os.path.join(self.workdir, "compositor.log")
         with open(self.log_path, "wb") as log:
             self.process = self.processes.spawn(argv, env, stdout=log, stderr=log)
-        if self.compositor == "sway":  # which names its socket itself
+        if self.compositor in ("sway", "phoc"):  # which name their sockets themselves
             found = wait_until(lambda: self._alive() and glob.glob(
-                os.path.join(self.runtime, "wayland-[0-9]")), 60, 0.1, "sway to listen")
+                os.path.join(self.runtime, "wayland-[0-9]")), 60, 0.1,
+                f"{self.compositor} to listen")
             self.env["WAYLAND_DISPLAY"] = os.path.basename(found[0])
         socket = os.path.join(self.runtime, self.env["WAYLAND_DISPLAY"])
         wait_until(lambda: self._alive() and os.path.exists(socket), 60, 0.1,
                    f"{self.compositor} to listen on {socket}")
-        if self.compositor in ("kwin", "sway"):
+        if self.compositor in ("kwin", "sway", "phoc"):
             self._connect_announced_xwayland()
         elif self.xwayland:
             self._connect_xwayland()
@@ -168,6 +185,22 @@ class Session:
                 ["xmessage", "-title", KWIN_DESKTOP_TITLE, "-bg", WALLPAPER, "-fg", WALLPAPER,
                  "-xrm", f"*borderColor: {WALLPAPER}", "-xrm", "*borderWidth: 0", "."], self.env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _phoc_command(self, env):
+        """phoc on wlroots' X11 backend, drawing with pixman, its settings in a file of the
+        session's own."""
+        files = {"phoc.ini": PHOC_INI, "session.sh": PHOC_SESSION.format(wallpaper=WALLPAPER),
+                 os.path.join("config", "glib-2.0", "settings", "keyfile"): PHOC_SETTINGS}
+        for name, text in files.items():
+            path = os.path.join(self.workdir, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as file:
+                file.write(text)
+        argv = ["phoc", "-C", os.path.join(self.workdir, "phoc.ini"), "-E",
+                "sh " + os.path.join(self.workdir, "session.sh")]
+        return argv, dict(env, WLR_BACKENDS="x11", WLR_RENDERER="pixman",
+                          WLR_LIBINPUT_NO_DEVICES="1", GSETTINGS_BACKEND="keyfile",
+                          XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
 
     def _kwin_command(self, env):
         """KWin on its X11 backend, drawing with QPainter (its OpenGL path finds no way to show
@@ -226,7 +259,7 @@ class Session:
     def desktop(self):
         """The screen once the compositor has drawn its background."""
         middle = (self.size[0] // 2, self.size[1] // 2)
-        if self.compositor in ("kwin", "sway"):  # the colour given them; sway shows grey first
+        if self.compositor in ("kwin", "sway", "phoc"):  # the colour given; sway shows grey first
             drawn = lambda shot: shot.pixel(*middle) == ROOT
         else:
             drawn = lambda shot: shot.pixel(*middle) != (0, 0, 0)

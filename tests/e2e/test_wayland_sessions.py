@@ -1,7 +1,8 @@
 """The clock on Wayland sessions, one walk through every command per compositor: GNOME's mutter
-with XWayland (the clock picks X11 there) and without it, and weston without XWayland (native
-Wayland, at fractional and whole scales). Keys and clicks go through the compositor; pictures
-show what it draws."""
+and KDE's KWin, whose XWayland keeps windows above (the clock picks X11 there), mutter without
+XWayland, sway and phoc, whose XWayland does not (native), and weston without XWayland (native,
+at fractional and whole scales). Keys and clicks go through the compositor; pictures show what
+it draws."""
 
 import re
 import unittest
@@ -150,6 +151,24 @@ class WaylandSessions(unittest.TestCase):
         cover.terminate()
 
         session.clock_running()
+
+    def assert_above_greyed(self, session, dark, empty_spot):
+        """"Altijd boven" greyed out and unchecked in the menu, the items around it as usual;
+        `dark`: the screen before, `empty_spot` a black spot of the clock."""
+        screen = session.screen
+        session.click(*empty_spot, button=3)
+        menu = screen.screenshot_until(lambda s: s.pixel(*empty_spot) != (0, 0, 0), 10,
+                                       "the menu", "menu")
+        mx0, my0, mx1, my1 = changed_box(dark, menu)
+        rows = [(mx0, my0 + (my1 - my0) * n // 3, mx1, my0 + (my1 - my0) * (n + 1) // 3)
+                for n in range(3)]
+        text = [menu.count(is_dark, row) for row in rows]
+        greyed = menu.count(lambda p: 80 <= max(p) and min(p) < 200, rows[1])
+        self.assertTrue(text[0] > 50 and text[2] > 50 and text[1] == 0 and greyed > 50,
+                        f"dark text per row {text}, greyed pixels {greyed} in the middle")
+        screen.key("Escape")
+        screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
+                                "the menu closed")
 
     def choose_see_through(self, session, desktop, bare, empty_spot):
         """"Transparant" on a native window: the desktop where black was, the white digits
@@ -317,21 +336,7 @@ class WaylandSessions(unittest.TestCase):
             bare = dark.bounding_box(black, framed)
             empty_spot = (bare[0] + 20, bare[3] - 20)
 
-            # "Altijd boven" is greyed out and unchecked in the menu, the items around it as
-            # usual.
-            session.click(*empty_spot, button=3)
-            menu = screen.screenshot_until(lambda s: s.pixel(*empty_spot) != (0, 0, 0), 10,
-                                           "the menu", "menu")
-            mx0, my0, mx1, my1 = changed_box(dark, menu)
-            rows = [(mx0, my0 + (my1 - my0) * n // 3, mx1, my0 + (my1 - my0) * (n + 1) // 3)
-                    for n in range(3)]
-            text = [menu.count(is_dark, row) for row in rows]
-            greyed = menu.count(lambda p: 80 <= max(p) and min(p) < 200, rows[1])
-            self.assertTrue(text[0] > 50 and text[2] > 50 and text[1] == 0 and greyed > 50,
-                            f"dark text per row {text}, greyed pixels {greyed} in the middle")
-            screen.key("Escape")
-            screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
-                                    "the menu closed")
+            self.assert_above_greyed(session, dark, empty_spot)
 
             # Transparant: the desktop where black was, white digits solid, no black left.
             self.choose_see_through(session, desktop, bare, empty_spot)
@@ -344,69 +349,90 @@ class WaylandSessions(unittest.TestCase):
 
     def test_gnome_mutter_without_xwayland(self):
         with Session("mutter", xwayland=False) as session:
-            screen = session.screen
-            desktop = session.desktop()
-            # mutter's own window on the screen, less the corner where the pointer rests
-            nested = desktop.bounding_box(lambda p: p != (0, 0, 0), (32, 32) + session.size)
-            # The program's own record of its requests gives the caption it set.
-            traced = {"WAYLAND_DEBUG": "client"}
-            titles = lambda: re.findall(r'xdg_toplevel@\d+\.set_title\("(.*)"\)',
-                                        session.clock.log())
-            session.start_clock(extra_env=traced)
-            wait_until(lambda: session.clock_running() and "Murvik" in titles(), 90, 0.2,
-                       "the clock's window with its caption, natively on Wayland")
-            light = lambda p: min(p) > 200
-            shot = screen.screenshot_until(
-                lambda s: s.count(light, nested) > 100000, 30, "the window painted", "clock")
-            x0, y0, x1, y1 = window = shot.bounding_box(light, nested)
-            self.assertGreater(shot.count(is_dark, window), 4000, "dark digits")
+            self.walk_native_seen_in_pictures(session)
+
+    def test_phoc_native(self):
+        """wlroots' phoc 0.24: its XWayland's window manager does not announce the above state
+        (and leaves a request for it unanswered), so the clock is a native Wayland window there,
+        "Altijd boven" greyed out."""
+        with Session("phoc", xwayland=True) as session:
+            supported = session.x11.root_prop("_NET_SUPPORTED")
+            self.assertIn("_NET_WM_STATE_FOCUSED", supported)
+            self.assertNotIn("_NET_WM_STATE_ABOVE", supported)
+            self.walk_native_seen_in_pictures(session, above_greyed=True, focus_click=False)
+
+    def walk_native_seen_in_pictures(self, session, above_greyed=False, focus_click=True):
+        """Every command on a native window found in pictures of the screen (no tool of the
+        compositor's names its windows), its caption in the program's own record. focus_click:
+        a first click on the caption, where the first click on a window only focuses it (phoc
+        takes a press on the caption for a move and fills the screen with the window)."""
+        screen = session.screen
+        desktop = session.desktop()
+        # the compositor's picture on the screen, less the corner where the pointer rests
+        nested = desktop.bounding_box(lambda p: p != (0, 0, 0), (32, 32) + session.size)
+        # The program's own record of its requests gives the caption it set.
+        traced = {"WAYLAND_DEBUG": "client"}
+        titles = lambda: re.findall(r'xdg_toplevel@\d+\.set_title\("(.*)"\)',
+                                    session.clock.log())
+        session.start_clock(extra_env=traced)
+        wait_until(lambda: session.clock_running() and "Murvik" in titles(), 90, 0.2,
+                   "the clock's window with its caption, natively on Wayland")
+        light = lambda p: min(p) > 200
+        shot = screen.screenshot_until(
+            lambda s: s.count(light, nested) > 100000, 30, "the window painted", "clock")
+        x0, y0, x1, y1 = window = shot.bounding_box(light, nested)
+        self.assertGreater(shot.count(is_dark, window), 4000, "dark digits")
+        if focus_click:
             session.click(x0 + 100, y0 + 15)  # on the caption: the first click may be lost
 
-            # A double click: the dark scheme, the frame off. Transparant: the desktop where
-            # black was, the white digits stay, no black left.
-            middle = ((x0 + x1) // 2, (y0 + y1) // 2)
-            session.click(*middle, repeat=2)
-            black = lambda p: p == (0, 0, 0)
-            # The frame may go in more than one step: the window's black the same in two
-            # pictures in a row.
-            boxes = [None]
+        # A double click: the dark scheme, the frame off. Transparant: the desktop where
+        # black was, the white digits stay, no black left.
+        middle = ((x0 + x1) // 2, (y0 + y1) // 2)
+        session.click(*middle, repeat=2)
+        black = lambda p: p == (0, 0, 0)
+        # The frame may go in more than one step: the window's black the same in two
+        # pictures in a row.
+        boxes = [None]
 
-            def dark_without_frame(shot):
-                boxes.append(shot.bounding_box(black, nested, step=2)
-                             if black(shot.pixel(x0 + 100, y0 + 15)) else None)
-                return boxes[-1] is not None and boxes[-1] == boxes[-2]
+        def dark_without_frame(shot):
+            boxes.append(shot.bounding_box(black, nested, step=2)
+                         if black(shot.pixel(x0 + 100, y0 + 15)) else None)
+            return boxes[-1] is not None and boxes[-1] == boxes[-2]
 
-            shot = screen.screenshot_until(dark_without_frame, 10,
-                                           "the dark scheme without the frame", "dark")
-            bare = shot.bounding_box(black, nested)
-            empty_spot = (bare[0] + 30, bare[3] - 30)
-            shot = self.choose_see_through(session, desktop, bare, empty_spot)
+        shot = screen.screenshot_until(dark_without_frame, 10,
+                                       "the dark scheme without the frame", "dark")
+        bare = shot.bounding_box(black, nested)
+        empty_spot = (bare[0] + 30, bare[3] - 30)
+        if above_greyed:
+            self.assert_above_greyed(session, shot, empty_spot)
+        shot = self.choose_see_through(session, desktop, bare, empty_spot)
 
-            # A click where the desktop shows passes through (on the clock it would bring the
-            # frame back); a click on a white digit reaches the clock.
-            row = [px for px in range(bare[0], bare[2]) if is_white(shot.pixel(px, middle[1]))]
-            through = next((px, middle[1]) for px in range(row[0], row[-1])
-                           if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
-            before = len(session.clock.log())
-            session.click(*through)
-            session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
-            screen.screenshot_until(lambda s: s.count(light, nested) > shot.count(
-                light, nested) + 5000, 10, "a click on a white digit to bring the frame back")
-            # Its press and release are the only ones the clock got (input arrives in order).
-            self.assertEqual(session.clock_buttons(before), 2,
-                             "the click on the desktop reached the clock")
+        # A click where the desktop shows passes through (on the clock it would bring the
+        # frame back); a click on a white digit reaches the clock.
+        row = [px for px in range(bare[0], bare[2]) if is_white(shot.pixel(px, middle[1]))]
+        through = next((px, middle[1]) for px in range(row[0], row[-1])
+                       if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+        before = len(session.clock.log())
+        session.click(*through)
+        session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
+        screen.screenshot_until(lambda s: s.count(light, nested) > shot.count(
+            light, nested) + 5000, 10, "a click on a white digit to bring the frame back")
+        # Its press and release are the only ones the clock got (input arrives in order).
+        self.assertEqual(session.clock_buttons(before), 2,
+                         "the click on the desktop reached the clock")
 
-            # Page Up and release on a clock ten times as fast (Qt's own key repeat runs fast
-            # there too): the caption counts down to zero.
-            session.stop_clock()
-            session.start_clock(extra_env=traced, prefix=["faketime", "-f", "+0 x10"])
-            shot = screen.screenshot_until(lambda s: session.clock_running() and s.count(
-                light, nested) > 100000, 90, "the fast clock's window")
-            x0, y0 = shot.bounding_box(light, nested)[:2]
+        # Page Up and release on a clock ten times as fast (Qt's own key repeat runs fast
+        # there too): the caption counts down to zero.
+        session.stop_clock()
+        session.start_clock(extra_env=traced, prefix=["faketime", "-f", "+0 x10"])
+        shot = screen.screenshot_until(lambda s: session.clock_running() and s.count(
+            light, nested) > 100000, 90, "the fast clock's window")
+        x0, y0 = shot.bounding_box(light, nested)[:2]
+        if focus_click:
             session.click(x0 + 100, y0 + 15)
-            screen.key("Prior")
-            wait_until(lambda: caption(1) in titles(), 10, what="one minute set")
-            wait_until(lambda: caption(0) in titles(), 30, what=f"the countdown: {titles()}")
+        screen.key("Prior")
+        wait_until(lambda: caption(1) in titles(), 10, what="one minute set")
+        wait_until(lambda: caption(0) in titles(), 30, what=f"the countdown: {titles()}")
 
 
 if __name__ == "__main__":
