@@ -164,7 +164,8 @@ class StartUpFailure(unittest.TestCase):
 
 class DeadWaylandSocket(unittest.TestCase):
     """WAYLAND_DISPLAY names a socket where no compositor answers (left by a session that
-    ended): the clock takes the X server in DISPLAY, or says that there is no display."""
+    ended): the clock takes the X server in DISPLAY, or says that there is no display. A
+    WAYLAND_SOCKET that is not open is refused with a message."""
 
     DEAD = "murvik-e2e-no-compositor"
 
@@ -182,6 +183,15 @@ class DeadWaylandSocket(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
         self.assertIn(f"murvik: no display: no Wayland compositor answers at "
                       f"WAYLAND_DISPLAY={self.DEAD}, and DISPLAY is not set", done.stderr)
+        # A WAYLAND_SOCKET that names no open socket (none is handed down here): refused, X11
+        # or not, as the program that set it meant the clock to be its Wayland client.
+        env = dict(os.environ, WAYLAND_SOCKET="9")
+        done = subprocess.run(program_command(), env=env, capture_output=True, text=True,
+                              timeout=60)
+        report(f"WAYLAND_SOCKET not open: {done.stderr.strip()}")
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("murvik: no display: WAYLAND_SOCKET=9 is not an open socket handed down "
+                      "by the program that started the clock", done.stderr)
 
 
 class WindowManagerRestart(unittest.TestCase):

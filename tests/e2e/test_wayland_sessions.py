@@ -4,11 +4,14 @@ XWayland, sway and phoc, whose XWayland does not (native), and weston without XW
 at fractional and whole scales). Keys and clicks go through the compositor; pictures show what
 it draws."""
 
+import os
 import re
+import socket
 import unittest
 
 import murvik_e2e
 from murvik_e2e import caption, is_dark, is_white, minutes_of, wait_until
+from murvik_e2e.program import program_command
 from murvik_e2e.wayland import Session
 
 FAST_CLOCK = ["faketime", "-f", "+0 x60"]
@@ -360,6 +363,30 @@ class WaylandSessions(unittest.TestCase):
             self.assertIn("_NET_WM_STATE_FOCUSED", supported)
             self.assertNotIn("_NET_WM_STATE_ABOVE", supported)
             self.walk_native_seen_in_pictures(session, above_greyed=True, focus_click=False)
+            session.stop_clock()
+            self.handed_down_socket(session)
+
+    def handed_down_socket(self, session):
+        """A connection handed down by the program that starts the clock (WAYLAND_SOCKET): the
+        clock is that connection's Wayland client, its window on the screen."""
+        connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        connection.connect(os.path.join(session.runtime, session.env["WAYLAND_DISPLAY"]))
+        env = {k: v for k, v in session.env.items() if k != "WAYLAND_DISPLAY"}
+        env.update(WAYLAND_SOCKET=str(connection.fileno()), WAYLAND_DEBUG="client")
+        log = os.path.join(session.workdir, "handed-down.log")
+        with open(log, "wb") as output:
+            clock = session.processes.spawn(program_command(), env, stdout=output,
+                                            stderr=output, pass_fds=(connection.fileno(),))
+        connection.close()  # the clock's own now
+        record = lambda: open(log, "rb").read().decode(errors="replace")
+        wait_until(lambda: clock.poll() is None and re.search(
+            r'xdg_toplevel@\d+\.set_title\("Murvik"\)', record()), 60, 0.2,
+            "the clock's window through the handed-down socket")
+        light = lambda p: min(p) > 200
+        session.screen.screenshot_until(lambda s: s.count(light, (0, 0) + session.size) > 100000,
+                                        30, "the window painted", "handed-down")
+        clock.terminate()
+        clock.wait(timeout=30)
 
     def walk_native_seen_in_pictures(self, session, above_greyed=False, focus_click=True):
         """Every command on a native window found in pictures of the screen (no tool of the
