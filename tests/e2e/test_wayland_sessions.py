@@ -378,7 +378,10 @@ class WaylandSessions(unittest.TestCase):
             clock = session.processes.spawn(program_command(), env, stdout=output,
                                             stderr=output, pass_fds=(connection.fileno(),))
         connection.close()  # the clock's own now
-        record = lambda: open(log, "rb").read().decode(errors="replace")
+        def record():
+            with open(log, "rb") as output:
+                return output.read().decode(errors="replace")
+
         wait_until(lambda: clock.poll() is None and re.search(
             r'xdg_toplevel@\d+\.set_title\("Murvik"\)', record()), 60, 0.2,
             "the clock's window through the handed-down socket")
