@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QVariant>
 #include <QWindow>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "gui/qt/QtClientAreaKeeper.h"
 #include "gui/qt/QtKeyCover.h"
+#include "gui/qt/QtLiftedShape.h"
 #include "gui/qt/QtSessionPlatform.h"
 #include "gui/qt/QtWindowManagerWatch.h"
 #include "gui/qt/QtXcb.h"
@@ -67,6 +69,10 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
                                       const std::function<void()>& moved) {
   QWindow* handle = window.windowHandle();
   RememberFrame(*handle);
+  std::optional<LiftedShape> unshaped;
+  if (xcb_connection_t* connection = Connection()) {
+    unshaped.emplace(connection, static_cast<xcb_window_t>(window.winId()));
+  }
   if (handle->windowState() != Qt::WindowNoState) {
     handle->setFlags(flags);
     return;
