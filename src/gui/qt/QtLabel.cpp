@@ -17,12 +17,28 @@ LabelWidget::LabelWidget(FormWidget& form, ControlEvents& controlEvents)
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setContentsMargins(0, 0, 0, 0);
+  // Sized here, so that showing it does not measure the text in the toolkit's default font,
+  // which it never shows; it is fitted to its own font when the window shows.
+  resize(0, 0);
   show();
 }
 
 void LabelWidget::Changed() {
-  adjustSize();
+  if (isVisible()) {
+    adjustSize();
+  } else {
+    fitPending = true;
+  }
   owner.ContentChanged();
+}
+
+// Comes before the window is mapped, so the first frame already has the fitted text.
+void LabelWidget::showEvent(QShowEvent* event) {
+  if (fitPending) {
+    fitPending = false;
+    adjustSize();
+  }
+  QLabel::showEvent(event);
 }
 
 // The first click of a double click on the digits changes the frame at once, and the window

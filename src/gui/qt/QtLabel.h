@@ -18,6 +18,7 @@ class LabelWidget : public QLabel {
   void Changed();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -28,6 +29,9 @@ class LabelWidget : public QLabel {
 
   FormWidget& owner;
   ControlEvents& events;
+  // The text is fitted once the window shows: while the form is being made, its font changes a
+  // property at a time, and measuring each passing font costs a font look-up apiece.
+  bool fitPending = true;
 };
 
 class QtLabelPeer : public LabelPeer {

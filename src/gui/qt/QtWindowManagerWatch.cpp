@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "gui/qt/QtXcb.h"
-
 namespace gui::qt {
 namespace {
 
@@ -15,26 +13,37 @@ constexpr auto Quiet = std::chrono::milliseconds(250);
 
 }  // namespace
 
+// Three waits for the server in all, before the window is first shown: its root window's event
+// mask with the atoms, then the announcement.
 WindowManagerWatch::WindowManagerWatch(QObject& parent, xcb_connection_t& xcb,
                                        std::function<void()> changed)
     : QObject(&parent), connection(xcb), onChange(std::move(changed)) {
+  setObjectName(Name);
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(&connection)).data;
   if (screen != nullptr) root = screen->root;
-  checkAtom = Atom(&connection, "_NET_SUPPORTING_WM_CHECK");
-  supportedAtom = Atom(&connection, "_NET_SUPPORTED");
+  const auto rootAttributes = xcb_get_window_attributes(&connection, root);
+  atoms = InternWindowManagerAtoms(&connection);
+  const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(&connection, rootAttributes, nullptr), &std::free);
+  if (attributes) {
+    // Event masks are per client and per window: the toolkit's own selection on the root stays.
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(&connection, root, XCB_CW_EVENT_MASK, &mask);
+  }
   quiet.setSingleShot(true);
   connect(&quiet, &QTimer::timeout, this, [this] {
-    WatchCheckWindow();
+    Ask();
     onChange();
   });
-  if (root != XCB_NONE) AddEventMask(connection, root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-  WatchCheckWindow();
+  Ask();
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 WindowManagerWatch::~WindowManagerWatch() {
   QCoreApplication::instance()->removeNativeEventFilter(this);
 }
+
+bool WindowManagerWatch::KeepsAbove() const { return announced.Announces(atoms.above); }
 
 bool WindowManagerWatch::nativeEventFilter(const QByteArray& eventType, void* message,
                                            qintptr* /*result*/) {
@@ -44,15 +53,15 @@ bool WindowManagerWatch::nativeEventFilter(const QByteArray& eventType, void* me
     case XCB_PROPERTY_NOTIFY: {
       const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
       if (property->window == root &&
-          (property->atom == checkAtom || property->atom == supportedAtom)) {
+          (property->atom == atoms.check || property->atom == atoms.supported)) {
         quiet.start(Quiet);
       }
       break;
     }
     case XCB_DESTROY_NOTIFY: {
       const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-      if (checkWindow != XCB_NONE && destroyed->window == checkWindow) {
-        checkWindow = XCB_NONE;
+      if (announced.checkWindow != XCB_NONE && destroyed->window == announced.checkWindow) {
+        announced = {};
         quiet.start(Quiet);
       }
       break;
@@ -62,33 +71,6 @@ bool WindowManagerWatch::nativeEventFilter(const QByteArray& eventType, void* me
   return false;
 }
 
-void WindowManagerWatch::WatchCheckWindow() {
-  const xcb_window_t now = SupportingWindowManager(&connection);
-  if (now == checkWindow) return;
-  checkWindow = now;
-  if (checkWindow != XCB_NONE) {
-    AddEventMask(connection, checkWindow, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-    // Gone between the question and the mask: nothing would tell, so look once more.
-    if (SupportingWindowManager(&connection) != checkWindow) quiet.start(Quiet);
-  }
-}
-
-// Event masks are per client and per window: the toolkit's own selection on the window stays.
-void WindowManagerWatch::AddEventMask(xcb_connection_t& connection, xcb_window_t window,
-                                      std::uint32_t mask) {
-  xcb_generic_error_t* error = nullptr;
-  const XcbReply<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(&connection, xcb_get_window_attributes(&connection, window),
-                                      &error),
-      &std::free);
-  const XcbReply<xcb_generic_error_t> ignored(error, &std::free);
-  if (!attributes) return;
-  const std::uint32_t value = attributes->your_event_mask | mask;
-  // Checked, so that a window gone meanwhile is an answer here, not an error the toolkit reports.
-  const XcbReply<xcb_generic_error_t> answer(
-      xcb_request_check(&connection, xcb_change_window_attributes_checked(
-                                         &connection, window, XCB_CW_EVENT_MASK, &value)),
-      &std::free);
-}
+void WindowManagerWatch::Ask() { announced = AskWindowManager(&connection, atoms, true); }
 
 }  // namespace gui::qt

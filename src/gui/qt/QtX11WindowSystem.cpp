@@ -90,7 +90,9 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
   new ClientAreaKeeper(*handle, clientArea, LastFrame(*handle), moved);
 }
 
-bool X11WindowSystem::KeepsAbove(QWidget& /*window*/) {
+// The window's own watch keeps the answer; asked anew only for a window without one.
+bool X11WindowSystem::KeepsAbove(QWidget& window) {
+  if (const auto* watch = FindHelper<WindowManagerWatch>(window)) return watch->KeepsAbove();
   xcb_connection_t* connection = Connection();
   return connection != nullptr && WindowManagerAnnounces(connection, "_NET_WM_STATE_ABOVE");
 }
@@ -100,9 +102,9 @@ bool X11WindowSystem::KeepsAbove(QWidget& /*window*/) {
 void X11WindowSystem::FollowKeepsAbove(QWidget& window, const std::function<void()>& changed) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
-  auto onChange = [connection, &window, changed] {
+  auto onChange = [this, connection, &window, changed] {
     if (window.isVisible() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
-        WindowManagerAnnounces(connection, "_NET_WM_STATE_ABOVE")) {
+        KeepsAbove(window)) {
       SetNetWmState(connection, window, "_NET_WM_STATE_ABOVE", true);
     }
     changed();
