@@ -1,8 +1,9 @@
 """Start-up time (exec until the window is viewable) and resident memory soon after, for the
 clock and, interleaved with it, a bare Qt 6 window showing the same digits: their medians and
-the ratio show what the clock adds to the toolkit's own start. Measured two ways: on a fresh
-desktop for every run, and as a user meets it, every run on one desktop that is already
-running."""
+the ratio show what the clock adds to the toolkit's own start. Measured on a fresh desktop for
+every run, and as a user meets it, every run on one desktop that is already running; there
+both from the frame's map as an X event and by polling for the visible window as a script
+would (`xdotool search --onlyvisible --pid`)."""
 
 import os
 import shlex
@@ -48,11 +49,25 @@ def one_run(command, settle):
                 "threads": status["Threads"]}
 
 
-def on_running_desktop(programs, runs, warmups, settle):
+def polled_until_visible(desktop, process, start):
+    """Polls as a script would, one xdotool after another, until the program's window is
+    viewable; the moment of the answer that found it."""
+    while time.monotonic() - start < 60:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                               env=desktop.env, capture_output=True, text=True)
+        if found.stdout.strip():
+            return time.monotonic()
+        if process.poll() is not None:
+            break
+    return None
+
+
+def on_running_desktop(programs, runs, warmups, settle, poll=False):
     """Every run on one desktop started once: from starting the program until the window
     manager maps its frame, the clock's window already mapped inside (an X event, seen by a
-    watcher as it happens). The program then runs for `settle` seconds, so that what it does
-    after its first frame is over, and is ended before the next run."""
+    watcher as it happens), or with poll until a poller finds it visible. The program then runs
+    for `settle` seconds, so that what it does after its first frame is over, and is ended
+    before the next run."""
     times = {name: [] for name in programs}
     with Desktop(sound=True) as desktop:
         maps = MapEvents(desktop)
@@ -62,7 +77,11 @@ def on_running_desktop(programs, runs, warmups, settle):
                     start = time.monotonic()
                     process = desktop.spawn(command, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
-                    event = maps.first_after(start, 60)
+                    if poll:
+                        shown = polled_until_visible(desktop, process, start)
+                        event = None if shown is None else (shown,)
+                    else:
+                        event = maps.first_after(start, 60)
                     if event is None:
                         raise SystemExit(f"{command[0]}: no window mapped within 60 s")
                     time.sleep(settle)
@@ -77,10 +96,13 @@ def on_running_desktop(programs, runs, warmups, settle):
     return times
 
 
-def running_desktop_figures(programs, args):
-    times = on_running_desktop(programs, args.running_runs, args.warmups, args.running_settle)
+def running_desktop_figures(programs, args, poll):
+    times = on_running_desktop(programs, args.running_runs, args.warmups, args.running_settle,
+                               poll)
+    until = ("a poller (xdotool search --onlyvisible --pid) finds the window visible" if poll
+             else "the window is mapped")
     print(f"\nOn one running desktop: {args.running_runs} interleaved runs each (after "
-          f"{args.warmups} not counted), ms from start until the window is mapped")
+          f"{args.warmups} not counted), ms from start until {until}")
     rows = [[f"run {n + 1}"] + [f"{times[name][n]:.1f}" for name in programs]
             for n in range(args.running_runs)]
     medians = {name: median(values) for name, values in times.items()}
@@ -107,7 +129,8 @@ def main():
     programs = {"clock": shlex.split(os.environ["MURVIK_COMMAND"]),
                 "bare Qt": [bare_qt_window(args.executable)]}
     if args.desktop != "fresh":
-        running_desktop_figures(programs, args)
+        running_desktop_figures(programs, args, poll=False)
+        running_desktop_figures(programs, args, poll=True)
     if args.desktop == "running":
         return
     print("\nA fresh desktop for every run")
