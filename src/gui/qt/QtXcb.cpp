@@ -27,8 +27,8 @@ xcb_get_property_cookie_t AskWindowProperty(xcb_connection_t* connection, xcb_wi
 // error taken here, not left for the toolkit to report).
 xcb_window_t WindowNamed(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
   xcb_generic_error_t* error = nullptr;
-  const XcbReply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(connection, cookie, &error), &std::free);
+  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, &error),
+                                                 &std::free);
   const XcbReply<xcb_generic_error_t> ignored(error, &std::free);
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
     return XCB_NONE;
@@ -68,13 +68,12 @@ WindowManagerAtoms InternWindowManagerAtoms(xcb_connection_t* connection) {
 }
 
 bool WindowManagerAnnouncement::Announces(xcb_atom_t atom) const {
-  return atom != XCB_ATOM_NONE && std::find(supported.begin(), supported.end(), atom) !=
-                                      supported.end();
+  return atom != XCB_ATOM_NONE &&
+         std::find(supported.begin(), supported.end(), atom) != supported.end();
 }
 
 WindowManagerAnnouncement AskWindowManager(xcb_connection_t* connection,
-                                           const WindowManagerAtoms& atoms,
-                                           bool watchCheckWindow) {
+                                           const WindowManagerAtoms& atoms, bool watchCheckWindow) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   if (screen == nullptr || atoms.check == XCB_ATOM_NONE) return {};
   const auto namedCookie = AskWindowProperty(connection, screen->root, atoms.check);
