@@ -69,8 +69,10 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
                                       const std::function<void()>& moved) {
   QWindow* handle = window.windowHandle();
   RememberFrame(*handle);
+  // A change of the frame is asked of the window without its see-through shape.
   std::optional<LiftedShape> unshaped;
-  if (xcb_connection_t* connection = Connection()) {
+  xcb_connection_t* connection = Connection();
+  if (connection != nullptr && (handle->flags() ^ flags).testFlag(Qt::FramelessWindowHint)) {
     unshaped.emplace(connection, static_cast<xcb_window_t>(window.winId()));
   }
   if (handle->windowState() != Qt::WindowNoState) {
