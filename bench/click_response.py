@@ -3,14 +3,17 @@ window manager sees it (the window's _MOTIF_WM_HINTS changing, watched with xpro
 clicks far enough apart to be single clicks, per session: X11 with openbox, Xfce's xfwm4, MATE's marco and
 Cinnamon's muffin (each with its compositor), and GNOME's mutter and KDE's KWin with the clock
 on their XWayland. Prints each session's median and worst, and
-how often the client area was back where it started once the window had settled."""
+how often the client area was back where it started once the window had settled. With
+--see-through, the X11 desktops' clock is in the dark scheme and see-through, and the clicks
+land on a white digit: each frame change there also takes the window's shape off and back."""
 
 import os
+import re
 import time
 import types
 
 from bench.common import REPO, arguments, median, table
-from murvik_e2e import Desktop, Keys, PropertySpy, wait_until
+from murvik_e2e import Desktop, Keys, PropertySpy, is_white, wait_until
 from murvik_e2e.servers import WINDOW_MANAGERS
 from murvik_e2e.wayland import Session
 
@@ -24,13 +27,14 @@ def on(display, processes):
     return types.SimpleNamespace(processes=processes, env=display.env)
 
 
-def measure(hands, x11, processes, window, clicks):
-    """Clicks the middle of the digits `clicks` times; returns the milliseconds from each
-    release to the frame change, and how many times the client area was back in place."""
+def measure(hands, x11, processes, window, clicks, spot=None):
+    """Clicks the spot (the middle of the digits unless given) `clicks` times; returns the
+    milliseconds from each release to the frame change, and how many times the client area was
+    back in place."""
     x11.window = window
     start = x11.geometry()
     x, y, width, height = start
-    spot = (x + width // 2, y + height // 2)
+    spot = spot or (x + width // 2, y + height // 2)
     latencies, kept = [], 0
     with PropertySpy(on(x11, processes), window, "_MOTIF_WM_HINTS") as hints, \
             Keys(on(hands, processes)) as keys:
@@ -54,10 +58,35 @@ def measure(hands, x11, processes, window, clicks):
     return latencies, kept
 
 
-def x11_desktop(window_manager, clicks):
+def white_digit(desktop):
+    """The dark scheme made see-through with the frame on; returns a spot inside a white stroke,
+    where clicks reach the window (they fall through the black)."""
+    x, y, width, height = desktop.geometry()
+    middle = (x + width // 2, y + height // 2)
+    desktop.click(*middle, repeat=2)
+    desktop.click(*middle)
+    wait_until(lambda: desktop.frame(desktop.window) not in (None, (0, 0, 0, 0)), 10,
+               what="the frame back")
+    desktop.choose_menu_item(2, middle)
+
+    def cut():
+        found = re.search(r"shape extents:\s+(\d+)x(\d+)",
+                          desktop.run(["xwininfo", "-shape", "-id", desktop.window]))
+        return found and (int(found[1]), int(found[2])) != (width, height)
+
+    wait_until(cut, 10, what="the window cut to its digits")
+    shot = desktop.screenshot()
+    return next((px, py) for py in range(y + height // 4, y + height * 3 // 4, 3)
+                for px in range(x + width // 8, x + width * 7 // 8, 3)
+                if all(is_white(shot.pixel(px + dx, py + dy))
+                       for dx in (-8, 0, 8) for dy in (-8, 0, 8)))
+
+
+def x11_desktop(window_manager, clicks, see_through):
     with Desktop(window_manager=window_manager) as desktop:
         window = desktop.start_clock()
-        return measure(desktop, desktop, desktop.processes, window, clicks)
+        spot = white_digit(desktop) if see_through else None
+        return measure(desktop, desktop, desktop.processes, window, clicks, spot)
 
 
 def compositor(name, clicks):
@@ -78,13 +107,17 @@ def compositor(name, clicks):
 def main():
     args = arguments(__doc__, lambda p: (
         p.add_argument("--clicks", type=int, default=20, help="clicks per session (20)"),
+        p.add_argument("--see-through", action="store_true",
+                       help="on the X11 desktops, clicks on a see-through clock's white digit"),
         p.add_argument("--sessions", nargs="+", default=X11_DESKTOPS + ["mutter", "kwin"],
                        help=", ".join(X11_DESKTOPS) + ", mutter, kwin (all)")))
     rows = []
     for name in args.sessions:
         try:
             if name in X11_DESKTOPS:
-                latencies, kept = x11_desktop(name, args.clicks)
+                latencies, kept = x11_desktop(name, args.clicks, args.see_through)
+            elif args.see_through:
+                raise RuntimeError("see-through is measured on the X11 desktops only")
             else:
                 latencies, kept = compositor(name, args.clicks)
         except Exception as failure:  # a session that cannot start here is a row, not the end
