@@ -1,18 +1,21 @@
 #include "gui/DoublePress.h"
 
+#include <cstdlib>
+
 namespace gui {
 
-DoublePressRule::Kind DoublePressRule::Press(TMouseButton button, std::uint64_t timeMs,
-                                             std::uint64_t intervalMs, bool platformDouble) {
-  if (platformDouble && hadPress && lastWasDouble && button == lastButton && timeMs == lastTimeMs) {
+DoublePressRule::Kind DoublePressRule::Press(const Facts& press, const Limits& limits) {
+  const bool again = hadPress && press.Button == last.Button;
+  if (press.PlatformDouble && again && lastWasDouble && press.TimeMs == last.TimeMs) {
     return Kind::Reported;
   }
-  const bool byTime = hadPress && movedSincePress && !lastWasDouble && button == lastButton &&
-                      timeMs >= lastTimeMs && timeMs - lastTimeMs < intervalMs;
-  const bool doublePress = platformDouble || byTime;
+  const bool inTime = press.TimeMs >= last.TimeMs && press.TimeMs - last.TimeMs < limits.IntervalMs;
+  const bool samePlace = std::abs(press.ScreenAt.X - last.ScreenAt.X) <= limits.DistancePx &&
+                         std::abs(press.ScreenAt.Y - last.ScreenAt.Y) <= limits.DistancePx;
+  const bool byTime = again && !lastWasDouble && inTime && (samePlace || movedSincePress);
+  const bool doublePress = press.PlatformDouble || byTime;
   hadPress = true;
-  lastButton = button;
-  lastTimeMs = timeMs;
+  last = press;
   lastWasDouble = doublePress;
   movedSincePress = false;
   return doublePress ? Kind::Double : Kind::Single;

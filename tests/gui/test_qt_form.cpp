@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "countdown/Countdown.h"
@@ -211,10 +212,10 @@ class StandInWindowSystem : public gui::qt::WindowSystem {
 };
 
 // A click with the times of its events given (QTest spaces its clicks beyond the double-click
-// interval), as a session delivers it.
-void ClickAt(QWidget& target, QPoint at, quint64 timeMs) {
+// interval), as a session delivers it; by default where the target is on the screen now.
+void ClickAt(QWidget& target, QPoint at, quint64 timeMs, std::optional<QPoint> screenAt = {}) {
   for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent event(type, at, target.mapToGlobal(at), Qt::LeftButton,
+    QMouseEvent event(type, at, screenAt.value_or(target.mapToGlobal(at)), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                       Qt::NoModifier);
     event.setTimestamp(type == QEvent::MouseButtonPress ? timeMs : timeMs + 50);
@@ -223,16 +224,28 @@ void ClickAt(QWidget& target, QPoint at, quint64 timeMs) {
 }
 
 // Two quick presses at two places on the digits, the first a click that changes the frame: a
-// double click where the window moved under the pointer, two clicks where it stayed.
+// double click where the window moved under the pointer (seen, or not yet seen but the press at
+// the same place on the screen), two clicks where it stayed.
 TEST_F(QtForm, AQuickSecondPressElsewhereIsADoubleClickOnlyWhereTheFrameChangeMovedTheWindow) {
-  for (const bool moves : {true, false}) {
-    StandInWindowSystem standIn(true, moves);
+  struct Case {
+    bool moveSeen;
+    bool sameScreenPlace;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+    const bool moves = c.moveSeen || c.sameScreenPlace;
+    StandInWindowSystem standIn(true, c.moveSeen);
     gui::qt::WindowSystem::Replace(&standIn);
     ASSERT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
     ASSERT_EQ(Form1->Color(), gui::clBtnFace);
-    ClickAt(Digits(), {20, 20}, 500'000);
+    const QPoint first(20, 20);
+    const QPoint firstOnScreen = Digits().mapToGlobal(first);
+    ClickAt(Digits(), first, 500'000);
     EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsNone) << "moves " << moves;
-    ClickAt(Digits(), {400, 150}, 500'150);
+    if (c.sameScreenPlace) {
+      ClickAt(Digits(), {400, 150}, 500'150, firstOnScreen);
+    } else {
+      ClickAt(Digits(), {400, 150}, 500'150);
+    }
     QApplication::processEvents();
     if (moves) {
       EXPECT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsNone);

@@ -117,16 +117,18 @@ INSTANTIATE_TEST_SUITE_P(Table, LabelClicks, ::testing::ValuesIn(Cases),
                            return name;
                          });
 
-// The double-press rule: a press counts as a double click's second by its time alone only after
-// the window was seen to move under the pointer since the press before. Each case is a sequence
-// of presses (time in ms, 'm' before it: the window moved) and the kinds the rule gives them
-// (s single, d double, r the platform's report of a press already counted).
+// The double-press rule: a quick second press counts as a double click's second where it is at
+// the first one's place on the screen, or, by its time alone, after the window was seen to move
+// under the pointer since the press before. Each case is a sequence of presses (time in ms,
+// screen x, whether the window moved before it) and the kinds the rule gives them (s single,
+// d double, r the platform's report of a press already counted).
 struct PressCase {
   const char* Name;
   struct Press {
     bool MovedBefore;
     std::uint64_t TimeMs;
-    bool PlatformDouble;
+    int X;
+    bool PlatformDouble = false;
     TMouseButton Button = TMouseButton::mbLeft;
   };
   std::vector<Press> Presses;
@@ -134,27 +136,33 @@ struct PressCase {
 };
 
 const PressCase PressCases[] = {
-    {"quick second press after a move", {{false, 1000, false}, {true, 1200, false}}, "sd"},
-    {"quick second press, window still", {{false, 1000, false}, {false, 1200, false}}, "ss"},
-    {"slow second press after a move", {{false, 1000, false}, {true, 1500, false}}, "ss"},
-    {"the platform's own double click", {{false, 1000, false}, {false, 1200, true}}, "sd"},
+    {"quick second press elsewhere after a move", {{false, 1000, 10}, {true, 1200, 60}}, "sd"},
+    {"quick second press elsewhere, window still", {{false, 1000, 10}, {false, 1200, 60}}, "ss"},
+    {"quick second press at the same place, move not seen yet",
+     {{false, 1000, 10}, {false, 1200, 10}},
+     "sd"},
+    {"quick second press within the distance", {{false, 1000, 10}, {false, 1200, 14}}, "sd"},
+    {"quick second press just beyond the distance", {{false, 1000, 10}, {false, 1200, 16}}, "ss"},
+    {"slow second press after a move", {{false, 1000, 10}, {true, 1500, 10}}, "ss"},
+    {"the platform's own double click", {{false, 1000, 10}, {false, 1200, 60, true}}, "sd"},
     {"the platform's report after a double by time",
-     {{false, 1000, false}, {true, 1200, false}, {false, 1200, true}},
+     {{false, 1000, 10}, {true, 1200, 60}, {false, 1200, 60, true}},
      "sdr"},
     {"a third quick press starts anew",
-     {{false, 1000, false}, {true, 1100, false}, {true, 1200, false}},
+     {{false, 1000, 10}, {true, 1100, 10}, {true, 1200, 10}},
      "sds"},
-    {"another button", {{false, 1000, false}, {true, 1200, false, TMouseButton::mbRight}}, "ss"},
-    {"a move before the first press only", {{true, 1000, false}, {false, 1200, false}}, "ss"},
+    {"another button", {{false, 1000, 10}, {true, 1200, 10, false, TMouseButton::mbRight}}, "ss"},
+    {"a move before the first press only", {{true, 1000, 10}, {false, 1200, 60}}, "ss"},
 };
 
-TEST(DoublePressRule, CountsByTimeOnlyAfterTheWindowMovedUnderThePointer) {
+TEST(DoublePressRule, CountsQuickPressesAtOnePlaceOrWhereTheWindowMovedUnderThePointer) {
   for (const PressCase& c : PressCases) {
     gui::DoublePressRule rule;
     std::string seen;
     for (const auto& press : c.Presses) {
       if (press.MovedBefore) rule.WindowMoved();
-      switch (rule.Press(press.Button, press.TimeMs, 400, press.PlatformDouble)) {
+      switch (rule.Press({press.Button, press.TimeMs, {press.X, 300}, press.PlatformDouble},
+                         {400, 5})) {
         case gui::DoublePressRule::Kind::Single: seen += 's'; break;
         case gui::DoublePressRule::Kind::Double: seen += 'd'; break;
         case gui::DoublePressRule::Kind::Reported: seen += 'r'; break;

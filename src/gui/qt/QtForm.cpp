@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -67,11 +68,18 @@ void FormWidget::contextMenuEvent(QContextMenuEvent* event) {
   }
 }
 
+DoublePressRule::Kind FormWidget::Press(const QMouseEvent& press, TMouseButton button,
+                                        bool platformDouble) {
+  const QPoint at = press.globalPosition().toPoint();
+  return presses.Press({button, press.timestamp(), {at.x(), at.y()}, platformDouble},
+                       {static_cast<std::uint64_t>(QApplication::doubleClickInterval()),
+                        QGuiApplication::styleHints()->mouseDoubleClickDistance()});
+}
+
 // A press on a label goes to the label's widget; this one is on the form around it.
 void FormWidget::mousePressEvent(QMouseEvent* event) {
   if (const auto button = MouseButtonOf(event->button())) {
-    presses.Press(*button, event->timestamp(),
-                  static_cast<std::uint64_t>(QApplication::doubleClickInterval()), false);
+    Press(*event, *button, false);
     events.MouseDown(*button);
   }
   QWidget::mousePressEvent(event);

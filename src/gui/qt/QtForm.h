@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMouseEvent>
 #include <QWidget>
 #include <memory>
 
@@ -19,7 +20,9 @@ class FormWidget : public QWidget {
   // The frame or stay-on-top flags change, at once: the client area may move under the pointer.
   void SetFlags(Qt::WindowFlags flags);
   // Which presses in the window are the second of a double click.
-  [[nodiscard]] gui::DoublePressRule& Presses() { return presses; }
+  // What a press on the window or one of its labels is: a click, or a double click's second.
+  gui::DoublePressRule::Kind Press(const QMouseEvent& press, TMouseButton button,
+                                   bool platformDouble);
   // Anything drawn has changed: the mask follows once the event loop is idle.
   void ContentChanged();
 

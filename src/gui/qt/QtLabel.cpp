@@ -1,6 +1,6 @@
 #include "gui/qt/QtLabel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -44,14 +44,11 @@ void LabelWidget::showEvent(QShowEvent* event) {
 // The first click of a double click on the digits changes the frame at once, and the window
 // system may then move the client area under the pointer (a compositor that keeps the frame's
 // corner, or the move that is undone): Qt takes that for a pointer moved away and reports the
-// second press as a new click. The form's rule makes it a double click all the same, by its
-// time, where such a move was seen.
+// second press as a new click. The form's rule makes it a double click all the same.
 void LabelWidget::Pressed(const QMouseEvent& press, bool platformDouble) {
   const auto button = MouseButtonOf(press.button());
   if (!button) return;
-  const auto kind = owner.Presses().Press(
-      *button, press.timestamp(), static_cast<std::uint64_t>(QApplication::doubleClickInterval()),
-      platformDouble);
+  const auto kind = owner.Press(press, *button, platformDouble);
   if (kind != DoublePressRule::Kind::Reported) {
     events.MouseDown(*button, kind == DoublePressRule::Kind::Double);
   }
