@@ -105,19 +105,22 @@ class DisplayCommands(unittest.TestCase):
                        what="the frame to come back")
             in_place()
 
-            # Transparant in the dark scheme: the desktop shows where the window was black. It is
-            # looked at with the frame off: with the frame on a compositor may shade the desktop
-            # there under its shadow of the framed window, or show the window's old shape until
-            # its frame changes.
+            # Transparant in the dark scheme, with the frame on: the desktop shows at once, in its
+            # own colour, where the window was black (no compositor's shadow under the frame
+            # shading it, no black kept until the frame changes).
             desktop.click(*digits_spot, repeat=2)
             desktop.click(*digits_spot)
             wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
                        what="the frame")
             in_place()
             desktop.choose_menu_item(2, digits_spot)
+            shot = desktop.screenshot_until(
+                lambda s: s.count(is_root, area) > width * height // 2, 5,
+                "the desktop clear through most of the framed window", "see-through-framed")
+            self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
+            self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
             # A click on a white digit (inside a stroke, away from the window's edges, where a
             # frame may be light) takes the frame away.
-            shot = desktop.screenshot()
             white_spot = next((px, py) for py in range(y + height // 4, y + height * 3 // 4, 3)
                               for px in range(x + width // 8, x + width * 7 // 8, 3)
                               if all(is_white(shot.pixel(px + dx, py + dy))

@@ -25,6 +25,7 @@ FormWidget::FormWidget(FormEvents& formEvents) : events(formEvents) {
   setAttribute(Qt::WA_InputMethodEnabled, false);
   WindowSystem::Current().Prepare(*this);
   WindowSystem::Current().FollowKeepsAbove(*this, [this] { events.StayOnTopChanged(); });
+  WindowSystem::Current().FollowSeeThrough(*this, [this] { ContentChanged(); });
 }
 
 void FormWidget::SetTransparentKey(bool enabled, TColor key) {

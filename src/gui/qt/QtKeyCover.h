@@ -7,9 +7,9 @@ namespace gui::qt {
 
 // See-through by alpha: the window gets an alpha channel, and a cover over it paints every
 // pixel of the key colour with alpha 0, so a compositor that blends windows by their alpha
-// shows the desktop there. Used by native Wayland windows, and by X11 windows on XWayland,
+// shows the desktop there. Used by native Wayland windows, and by X11 windows: on XWayland,
 // which the Wayland compositor draws by their alpha too (KWin draws an X Shape's cut parts
-// black, not see-through).
+// black, not see-through), and where a compositing manager draws the screen.
 
 // Gives the window an alpha channel with its own background painted opaque; only before the
 // window is created.

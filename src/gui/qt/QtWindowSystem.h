@@ -28,6 +28,9 @@ class WindowSystem {
   virtual void SeeThrough(QWidget& window, QRgb key) = 0;
   // The whole window shown again.
   virtual void SeeThroughOff(QWidget& window) = 0;
+  // Calls redo, for as long as the window lives, whenever see-through must be done anew to show
+  // as asked (a compositing manager started or stopped).
+  virtual void FollowSeeThrough(QWidget& /*window*/, const std::function<void()>& /*redo*/) {}
   // Gives a shown window other flags (frame, stay on top) at once, with its client area where
   // it was, as far as the window system lets a client place itself. moved is called if the
   // client area is seen to move on screen in answer (under a pointer that stayed).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/qt/QtClientAreaKeeper.h"
+#include "gui/qt/QtCompositorWatch.h"
 #include "gui/qt/QtKeyCover.h"
 #include "gui/qt/QtLiftedShape.h"
 #include "gui/qt/QtSessionPlatform.h"
@@ -28,6 +29,29 @@ xcb_connection_t* Connection() {
 // Whether the X server is the XWayland of a Wayland session: the Wayland compositor draws each
 // window there, by its alpha channel.
 bool OnXWayland() { return EnvironmentHas("WAYLAND_DISPLAY"); }
+
+// Whether the window was made with an alpha channel (a visual 32 bits deep), which the server
+// offers where it has such a visual.
+bool HasAlpha(xcb_connection_t* connection, QWidget& window) {
+  const XcbReply<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(
+          connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window.winId())),
+          nullptr),
+      &std::free);
+  return geometry && geometry->depth == 32;
+}
+
+// Sets one of the window's shapes to the rectangles, or to the whole window.
+void SetShape(xcb_connection_t* connection, QWidget& window, xcb_shape_kind_t kind,
+              const std::vector<xcb_rectangle_t>* rectangles) {
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  if (rectangles == nullptr) {
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_NONE);
+  } else {
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+                         static_cast<std::uint32_t>(rectangles->size()), rectangles->data());
+  }
+}
 
 // Adds or removes one _NET_WM_STATE atom on a mapped top-level window through the window
 // manager, as the EWMH asks.
@@ -114,10 +138,16 @@ void X11WindowSystem::FollowKeepsAbove(QWidget& window, const std::function<void
   new WindowManagerWatch(window, *connection, std::move(onChange));  // owned by the window
 }
 
-// On XWayland the see-through parts also need an alpha channel: KWin draws an X Shape's cut
-// parts in black.
-void X11WindowSystem::Prepare(QWidget& window) {
-  if (OnXWayland()) PrepareAlpha(window);
+// Every X11 window gets an alpha channel, so that see-through can be done by it whenever a
+// compositing manager runs, also one that starts after the window was made (the visual is
+// chosen once, when the window is made). Without a compositing manager the server shows the
+// colours alone, which the window paints opaque.
+void X11WindowSystem::Prepare(QWidget& window) { PrepareAlpha(window); }
+
+void X11WindowSystem::FollowSeeThrough(QWidget& window, const std::function<void()>& redo) {
+  if (xcb_connection_t* connection = Connection()) {
+    new CompositorWatch(window, *connection, redo);  // owned by the window
+  }
 }
 
 void X11WindowSystem::DemandAttention(QWidget& window, bool enabled) {
@@ -126,14 +156,19 @@ void X11WindowSystem::DemandAttention(QWidget& window, bool enabled) {
   }
 }
 
-// The bounding shape keeps every pixel that is not the key, one rectangle per run in a row, so
-// the see-through parts follow the digits exactly at any scale, and clicks there fall through.
-// On XWayland the key pixels are also drawn with alpha 0, for a compositor that shows the
-// window's picture whole whatever its shape.
+// The key pixels are drawn with alpha 0 where the window has an alpha channel. Where a
+// compositing manager draws the screen, that alone shows the desktop there, and the input shape
+// lets clicks fall through: the window keeps its whole bounding shape, since a window manager
+// that cuts its frame to a cut client (marco, xfwm4) has its compositor shade the cut parts
+// with the frame's shadow, and marco shows such a cut only once the frame changes. Without one
+// (and on XWayland, whose compositor KWin draws a cut window's picture whole) the bounding shape
+// keeps every pixel that is not the key, one rectangle per run in a row, so the see-through
+// parts follow the digits exactly at any scale, and clicks there fall through.
 void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
-  const QImage rendered = OnXWayland() ? CoverKeyPixels(window, key) : RenderInDevicePixels(window);
+  const bool alpha = HasAlpha(connection, window);
+  const QImage rendered = alpha ? CoverKeyPixels(window, key) : RenderInDevicePixels(window);
   key |= 0xFF000000U;
   std::vector<xcb_rectangle_t> rectangles;
   for (int row = 0; row < rendered.height(); ++row) {
@@ -149,9 +184,9 @@ void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
       }
     }
   }
-  xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
-                       XCB_CLIP_ORDERING_YX_BANDED, static_cast<xcb_window_t>(window.winId()), 0, 0,
-                       static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+  const bool byAlpha = alpha && !OnXWayland() && CompositingManagerRuns(*connection);
+  SetShape(connection, window, XCB_SHAPE_SK_BOUNDING, byAlpha ? nullptr : &rectangles);
+  SetShape(connection, window, XCB_SHAPE_SK_INPUT, byAlpha ? &rectangles : nullptr);
   xcb_flush(connection);
 }
 
@@ -159,8 +194,8 @@ void X11WindowSystem::SeeThroughOff(QWidget& window) {
   RemoveKeyCover(window);
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
-  xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
-                 static_cast<xcb_window_t>(window.winId()), 0, 0, XCB_NONE);
+  SetShape(connection, window, XCB_SHAPE_SK_BOUNDING, nullptr);
+  SetShape(connection, window, XCB_SHAPE_SK_INPUT, nullptr);
   xcb_flush(connection);
 }
 

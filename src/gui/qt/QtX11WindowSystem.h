@@ -10,6 +10,7 @@ class X11WindowSystem : public WindowSystem {
   void DemandAttention(QWidget& window, bool enabled) override;
   void SeeThrough(QWidget& window, QRgb key) override;
   void SeeThroughOff(QWidget& window) override;
+  void FollowSeeThrough(QWidget& window, const std::function<void()>& redo) override;
   void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
                        const std::function<void()>& moved) override;
   bool KeepsAbove(QWidget& window) override;

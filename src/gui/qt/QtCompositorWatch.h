@@ -1,0 +1,36 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <cstdint>
+#include <functional>
+
+namespace gui::qt {
+
+// Whether a compositing manager runs on the first screen: one owns the selection _NET_WM_CM_S0,
+// as the EWMH has it announce itself.
+bool CompositingManagerRuns(xcb_connection_t& connection);
+
+// Calls changed whenever a compositing manager starts or stops on the first screen (the owner
+// of its selection changes, its window goes or its connection closes). Lives as long as its
+// parent.
+class CompositorWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  CompositorWatch(QObject& parent, xcb_connection_t& connection, std::function<void()> changed);
+  ~CompositorWatch() override;
+  CompositorWatch(const CompositorWatch&) = delete;
+  CompositorWatch& operator=(const CompositorWatch&) = delete;
+  CompositorWatch(CompositorWatch&&) = delete;
+  CompositorWatch& operator=(CompositorWatch&&) = delete;
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  xcb_atom_t selection = XCB_ATOM_NONE;
+  std::uint8_t notifyEvent = 0;
+  std::function<void()> onChange;
+};
+
+}  // namespace gui::qt
