@@ -1,11 +1,15 @@
-"""Caption, digit size, border, colour schemes, stay on top and see-through black, as a user sees
-them, in one walk on one desktop (MURVIK_WINDOW_MANAGER, else openbox)."""
+"""Caption, digit size, border, colour schemes, stay on top, see-through black and the request
+for attention at zero, as a user sees them, in one walk on one desktop (MURVIK_WINDOW_MANAGER,
+else openbox)."""
 
 import os
 import time
 import unittest
 
-from murvik_e2e import Desktop, is_black, is_dark, is_root, is_white, main, wait_until
+from murvik_e2e import (Desktop, caption, is_black, is_dark, is_root, is_white, main, minutes_of,
+                        wait_until)
+
+FAST_CLOCK = ["faketime", "-f", "+0 x60"]
 
 
 class DisplayCommands(unittest.TestCase):
@@ -158,6 +162,25 @@ class DisplayCommands(unittest.TestCase):
             self.assertTrue(still, desktop.wm_state())
             self.assertEqual(desktop.geometry(), (0, 0) + desktop.size, "the whole screen")
             desktop.screenshot("maximized-borderless")
+
+            if os.environ.get("MURVIK_PLATFORM") != "wine":  # Wine's requests go unheard
+                self.attention_at_zero(desktop)
+
+    def attention_at_zero(self, desktop):
+        """At zero the window asks for attention, and the window manager marks it so, at least
+        while another window covers the clock, as a user's other window would (some window
+        managers mark nothing in full view). On a clock of its own that runs a minute a second:
+        all the program's timers run fast there, so only this part of the walk uses it."""
+        desktop.close_clock()
+        window = desktop.start_clock(prefix=FAST_CLOCK)
+        x, y, width, height = desktop.geometry()
+        desktop.key(*["Prior"] * 5)
+        wait_until(lambda: (minutes_of(desktop.title()) or 0) >= 1, 10, what="the time set")
+        cover = desktop.spawn(["xmessage", "-geometry", f"300x150+{x + 40}+{y + 40}", "cover"])
+        wait_until(lambda: desktop.title() == caption(0), 30, what="the countdown to end")
+        wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in desktop.wm_state(window), 10,
+                   what="the window manager to mark the clock as asking for attention")
+        cover.terminate()
 
 
 if __name__ == "__main__":
