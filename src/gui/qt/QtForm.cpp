@@ -35,8 +35,11 @@ void FormWidget::SetTransparentKey(bool enabled, TColor key) {
   ContentChanged();
 }
 
+// See-through is asked again after the frame changes: a window manager that gives its frame the
+// window's input shape may keep the one it made for the old frame until the shape changes.
 void FormWidget::SetFlags(Qt::WindowFlags flags) {
   WindowSystem::Current().SetFlagsInPlace(*this, flags, [this] { presses.WindowMoved(); });
+  ContentChanged();
 }
 
 void FormWidget::ContentChanged() {
