@@ -16,7 +16,7 @@ murvik_packages_screen_reader=(orca speech-dispatcher at-spi2-core python3-pyats
 murvik_packages_desktops=(xfwm4 xfconf marco mate-settings-daemon-common muffin
   cinnamon-settings-daemon hsetroot)
 murvik_packages_e2e=(pulseaudio pulseaudio-utils faketime libfaketime gdb
-  "${murvik_packages_wayland[@]}" wayfire phoc
+  "${murvik_packages_wayland[@]}" wayfire phoc swaybg
   "${murvik_packages_screen_reader[@]}" "${murvik_packages_desktops[@]}"
   "${murvik_packages_virtual_display[@]}")
 murvik_packages_windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
