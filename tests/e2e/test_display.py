@@ -65,14 +65,15 @@ class DisplayCommands(unittest.TestCase):
             # A double click: one click (border off) and the dark scheme; a second brings back both.
             desktop.click(*digits_spot, repeat=2)
             wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10, what="no frame")
-            shot = desktop.screenshot("dark")
-            self.assertEqual(shot.pixel(*empty_spot), (0, 0, 0))
+            # The frame's change can come before the repaint, which a slow run (memcheck) shows.
+            shot = desktop.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 5,
+                                            "the dark scheme", "dark")
             self.assertGreater(shot.count(is_white, area), 2000)
             desktop.click(*digits_spot, repeat=2)
             wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
                        what="the frame")
-            shot = desktop.screenshot("light-again")
-            self.assertGreater(min(shot.pixel(*empty_spot)), 180)
+            shot = desktop.screenshot_until(lambda s: min(s.pixel(*empty_spot)) > 180, 5,
+                                            "the light scheme", "light-again")
             self.assertGreater(shot.count(is_dark, area), 2000)
 
             # Altijd boven sets and clears the window manager's above state.
