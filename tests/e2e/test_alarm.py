@@ -12,9 +12,6 @@ from murvik_e2e.msaa import MsaaListener, listener_command
 # does not listen for (it takes them as SubstructureRedirect, as the EWMH asks), so under Wine
 # the request is seen being sent but the window manager never sets the state.
 WINDOW_MANAGER_HEARS_REQUESTS = os.environ.get("MURVIK_PLATFORM") != "wine"
-# The fresh minute after Terugzetten is the program's own timer, the same on every desktop: a
-# run that is there for another window manager's attention state may end at the reset.
-FRESH_MINUTE_AFTER_RESET = os.environ.get("MURVIK_ALARM_SKIP_FRESH_MINUTE") != "1"
 OBJID_CLIENT = -4
 ROLE_SYSTEM_STATICTEXT = 0x29
 
@@ -90,9 +87,8 @@ class Alarm(unittest.TestCase):
             shot = desktop.screenshot_until(lambda s: s.count(is_dark, area) > 2000, 5,
                                             "black digits again", "reset")
             self.assertLess(shot.count(is_red, area), 50)
-            if FRESH_MINUTE_AFTER_RESET:
-                time.sleep(max(0.0, reset + 55 - time.monotonic()))
-                self.assertEqual(desktop.title(), "Murvik T: 0:01", "Reset started a full minute")
+            time.sleep(max(0.0, reset + 55 - time.monotonic()))
+            self.assertEqual(desktop.title(), "Murvik T: 0:01", "Reset started a full minute")
             other.terminate()
 
     def check_accessibility_events(self, last, reader):
