@@ -5,15 +5,15 @@ Cinnamon's muffin (each with its compositor), and GNOME's mutter and KDE's KWin 
 on their XWayland. Prints each session's median and worst, and
 how often the client area was back where it started once the window had settled. With
 --see-through, the X11 desktops' clock is in the dark scheme and see-through, and the clicks
-land on a white digit: each frame change there also takes the window's shape off and back."""
+land on a white digit: where see-through is a shape (no compositor), each frame change there
+also takes the shape off and back."""
 
 import os
-import re
 import time
 import types
 
 from bench.common import REPO, arguments, median, table
-from murvik_e2e import Desktop, Keys, PropertySpy, is_white, wait_until
+from murvik_e2e import Desktop, Keys, PropertySpy, is_root, is_white, wait_until
 from murvik_e2e.servers import WINDOW_MANAGERS
 from murvik_e2e.wayland import Session
 
@@ -68,14 +68,8 @@ def white_digit(desktop):
     wait_until(lambda: desktop.frame(desktop.window) not in (None, (0, 0, 0, 0)), 10,
                what="the frame back")
     desktop.choose_menu_item(2, middle)
-
-    def cut():
-        found = re.search(r"shape extents:\s+(\d+)x(\d+)",
-                          desktop.run(["xwininfo", "-shape", "-id", desktop.window]))
-        return found and (int(found[1]), int(found[2])) != (width, height)
-
-    wait_until(cut, 10, what="the window cut to its digits")
-    shot = desktop.screenshot()
+    shot = desktop.screenshot_until(lambda s: is_root(s.pixel(x + 20, y + height - 20)), 10,
+                                    "the desktop through the window")
     return next((px, py) for py in range(y + height // 4, y + height * 3 // 4, 3)
                 for px in range(x + width // 8, x + width * 7 // 8, 3)
                 if all(is_white(shot.pixel(px + dx, py + dy))

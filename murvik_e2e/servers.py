@@ -49,6 +49,10 @@ def start_sound_server(processes, display, socket):
 WINDOW_MANAGERS = {
     "openbox": (["openbox", "--sm-disable"], False),
     "xfwm4": (["dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable"], True),
+    # As an Xfce user with the compositor switched off has it: the clock's see-through is then
+    # an X Shape, and xfwm4 reads a shaped window's frame hint only when its shape changes.
+    "xfwm4-no-compositor": (["dbus-run-session", "--", "xfwm4", "--compositor=off",
+                             "--sm-client-disable"], False),
     "marco": (["dbus-run-session", "--", "marco", "--composite", "--sm-disable"], True),
     "muffin": (["dbus-run-session", "--", "muffin", "--sm-disable"], True),
 }
