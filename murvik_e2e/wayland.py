@@ -23,6 +23,9 @@ from .waiting import wait_until
 from .x11 import Display
 
 SOCKET = "murvik-wayland"
+# Between the two clicks of a double click: a quick person's, well inside the double-click
+# interval.
+DOUBLE_CLICK_GAP_MS = 150
 
 WESTON_INI = """[core]
 idle-time=0
@@ -270,10 +273,13 @@ class Session:
 
     def click(self, x, y, button=1, repeat=1):
         """Clicks as Display.click does, after moving onto the spot: a compositor tells a
-        client where the pointer is only when it moves."""
+        client where the pointer is only when it moves. The clicks of a double click are as far
+        apart as a person's: under mutter a second press that comes while mutter is still
+        taking the frame away (80 ms after the first, now and then) goes to mutter, not to
+        the window."""
         self.screen._apart_from_last_click()
         self.screen.xdotool("mousemove", x - 4, y, "sleep", 0.1, "mousemove", x, y, "sleep", 0.2,
-                            "click", "--repeat", repeat, "--delay", 80, button)
+                            "click", "--repeat", repeat, "--delay", DOUBLE_CLICK_GAP_MS, button)
         if button == 1:  # out of the pictures, with no hint shown
             self.screen.xdotool("mousemove", 1, 1)
         self.screen._last_click = time.monotonic()
