@@ -3,7 +3,8 @@
 # #include of a layer it does not depend on fails to compile instead of quietly working
 # through a shared source folder.
 #
-#   murvik_layer_headers(TARGET header.h ...)   headers of the current source folder
+#   murvik_layer_headers(TARGET header.h ...)   headers of the current source folder, or of
+#                                               folders below it (x11/Xcb.h)
 
 function(murvik_layer_headers target)
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
@@ -11,6 +12,8 @@ function(murvik_layer_headers target)
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/${folder})
   foreach(header IN LISTS ARGN)
+    get_filename_component(below ${root}/${folder}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${below})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
   endforeach()
   get_target_property(type ${target} TYPE)

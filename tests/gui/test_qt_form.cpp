@@ -16,9 +16,9 @@
 #include "form/Unit1.h"
 #include "gui/Application.h"
 #include "gui/Backend.h"
-#include "gui/qt/QtClientAreaKeeper.h"
 #include "gui/qt/QtKeys.h"
-#include "gui/qt/QtWindowSystem.h"
+#include "gui/qt/session/WindowSystem.h"
+#include "gui/qt/x11/ClientAreaKeeper.h"
 
 namespace {
 

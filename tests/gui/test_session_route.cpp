@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/Exception.h"
-#include "gui/qt/QtSessionRoute.h"
+#include "gui/qt/session/SessionRoute.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "gui/Exception.h"
 #include "gui/qt/QtAccessible.h"
 #include "gui/qt/QtForm.h"
-#include "gui/qt/QtSessionPlatform.h"
 #include "gui/qt/QtTimer.h"
-#include "gui/qt/QtWindowSystem.h"
+#include "gui/qt/session/ThisSession.h"
+#include "gui/qt/session/WindowSystem.h"
 
 namespace gui {
 

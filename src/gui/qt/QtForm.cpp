@@ -16,7 +16,7 @@
 #include "gui/qt/QtKeys.h"
 #include "gui/qt/QtLabel.h"
 #include "gui/qt/QtMenu.h"
-#include "gui/qt/QtWindowSystem.h"
+#include "gui/qt/session/WindowSystem.h"
 
 namespace gui::qt {
 

@@ -1,10 +1,10 @@
-#include "gui/qt/QtWindowSystem.h"
+#include "gui/qt/session/WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
-#include "gui/qt/QtWaylandWindowSystem.h"
-#include "gui/qt/QtX11WindowSystem.h"
+#include "gui/qt/wayland/WaylandWindowSystem.h"
+#include "gui/qt/x11/X11WindowSystem.h"
 
 namespace gui::qt {
 namespace {

@@ -1,5 +1,5 @@
-#include "gui/qt/QtWaylandWindowSystem.h"
-#include "gui/qt/QtKeyCover.h"
+#include "gui/qt/wayland/WaylandWindowSystem.h"
+#include "gui/qt/session/SeeThroughCover.h"
 
 #include <QApplication>
 #include <QBitmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/qt/QtWindowSystem.h"
+#include "gui/qt/session/WindowSystem.h"
 
 namespace gui::qt {
 

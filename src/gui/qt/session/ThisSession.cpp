@@ -1,6 +1,4 @@
-#include "gui/qt/QtSessionPlatform.h"
-
-#include <wayland-client.h>
+#include "gui/qt/session/ThisSession.h"
 
 #include <sys/stat.h>
 
@@ -8,18 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "gui/qt/QtSessionRoute.h"
-#include "gui/qt/QtXcb.h"
+#include "gui/qt/session/SessionRoute.h"
+#include "gui/qt/wayland/WaylandSession.h"
+#include "gui/qt/x11/X11Session.h"
 
 namespace gui::qt {
 namespace {
-
-// Whether a compositor answers at WAYLAND_DISPLAY: one round trip, no more is asked of it.
-bool CompositorAnswers() {
-  const std::unique_ptr<wl_display, decltype(&wl_display_disconnect)> display(
-      wl_display_connect(nullptr), &wl_display_disconnect);
-  return display && wl_display_roundtrip(display.get()) >= 0;
-}
 
 // Whether WAYLAND_SOCKET names a socket open in this process, without touching it.
 bool SocketHandedDown() {
@@ -29,14 +21,6 @@ bool SocketHandedDown() {
   if (end == text || *end != '\0' || descriptor < 0 || descriptor > INT_MAX) return false;
   struct stat status {};
   return fstat(static_cast<int>(descriptor), &status) == 0 && S_ISSOCK(status.st_mode);
-}
-
-// Whether the window manager of the X server in DISPLAY announces that it keeps windows above.
-bool X11WindowManagerKeepsAbove() {
-  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-      xcb_connect(nullptr, nullptr), &xcb_disconnect);
-  if (xcb_connection_has_error(connection.get()) != 0) return false;
-  return WindowManagerAnnounces(connection.get(), "_NET_WM_STATE_ABOVE");
 }
 
 }  // namespace
@@ -63,7 +47,7 @@ std::string SessionPlatform() {
   const SessionEnvironment environment{EnvironmentHas("QT_QPA_PLATFORM"), text("WAYLAND_SOCKET"),
                                        text("WAYLAND_DISPLAY"), EnvironmentHas("DISPLAY")};
   return ChooseSessionPlatform(
-      environment, {&SocketHandedDown, &CompositorAnswers, &X11WindowManagerKeepsAbove});
+      environment, {&SocketHandedDown, &WaylandCompositorAnswers, &X11WindowManagerKeepsAbove});
 }
 
 }  // namespace gui::qt

@@ -1,4 +1,4 @@
-#include "gui/qt/QtKeyCover.h"
+#include "gui/qt/session/SeeThroughCover.h"
 #include "gui/qt/QtFindHelper.h"
 
 #include <QEvent>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <utility>
 
-#include "gui/qt/QtWindowSystem.h"
+#include "gui/qt/session/WindowSystem.h"
 
 namespace gui::qt {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "gui/qt/QtXcb.h"
+#include "gui/qt/x11/Xcb.h"
 
 namespace gui::qt {
 

@@ -1,4 +1,4 @@
-#include "gui/qt/QtClientAreaKeeper.h"
+#include "gui/qt/x11/ClientAreaKeeper.h"
 
 #include <QEvent>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "gui/qt/QtXcb.h"
+#include "gui/qt/x11/Xcb.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -12,8 +12,8 @@ bool EnvironmentHas(const char* name);
 bool DisplayAvailable();
 
 // The Qt platform plugin the clock asks for, or an empty string for Qt's own choice, by the rule
-// of ChooseSessionPlatform (QtSessionRoute.h) on this process's environment. Throws an Exception
-// that says what is wrong when no screen can be reached.
+// of ChooseSessionPlatform (session/SessionRoute.h) on this process's environment. Throws an
+// Exception that says what is wrong when no screen can be reached.
 std::string SessionPlatform();
 
 }  // namespace gui::qt

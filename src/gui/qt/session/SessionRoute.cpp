@@ -1,4 +1,4 @@
-#include "gui/qt/QtSessionRoute.h"
+#include "gui/qt/session/SessionRoute.h"
 
 #include "gui/Exception.h"
 

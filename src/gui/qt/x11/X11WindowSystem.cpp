@@ -1,4 +1,4 @@
-#include "gui/qt/QtX11WindowSystem.h"
+#include "gui/qt/x11/X11WindowSystem.h"
 #include "gui/qt/QtFindHelper.h"
 
 #include <xcb/shape.h>
@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "gui/qt/QtClientAreaKeeper.h"
-#include "gui/qt/QtCompositorWatch.h"
-#include "gui/qt/QtKeyCover.h"
-#include "gui/qt/QtLiftedShape.h"
-#include "gui/qt/QtSessionPlatform.h"
-#include "gui/qt/QtWindowManagerWatch.h"
-#include "gui/qt/QtXcb.h"
+#include "gui/qt/session/SeeThroughCover.h"
+#include "gui/qt/session/ThisSession.h"
+#include "gui/qt/x11/ClientAreaKeeper.h"
+#include "gui/qt/x11/CompositorWatch.h"
+#include "gui/qt/x11/ShapeLiftedForFrameChange.h"
+#include "gui/qt/x11/WindowManagerWatch.h"
+#include "gui/qt/x11/Xcb.h"
 
 namespace gui::qt {
 namespace {
@@ -94,7 +94,7 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
   QWindow* handle = window.windowHandle();
   RememberFrame(*handle);
   // A change of the frame is asked of the window without its see-through shape.
-  std::optional<LiftedShape> unshaped;
+  std::optional<ShapeLiftedForFrameChange> unshaped;
   xcb_connection_t* connection = Connection();
   if (connection != nullptr && (handle->flags() ^ flags).testFlag(Qt::FramelessWindowHint)) {
     unshaped.emplace(connection, static_cast<xcb_window_t>(window.winId()));

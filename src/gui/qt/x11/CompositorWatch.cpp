@@ -1,11 +1,11 @@
-#include "gui/qt/QtCompositorWatch.h"
+#include "gui/qt/x11/CompositorWatch.h"
 
 #include <xcb/xfixes.h>
 
 #include <QCoreApplication>
 #include <utility>
 
-#include "gui/qt/QtXcb.h"
+#include "gui/qt/x11/Xcb.h"
 
 namespace gui::qt {
 namespace {

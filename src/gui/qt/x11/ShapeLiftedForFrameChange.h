@@ -12,12 +12,12 @@ namespace gui::qt {
 // manager may hold a shaped window's frame as it is and read a change of the frame hint only
 // while the window has no shape, and read the hint again when the shape comes or goes (Xfce's
 // does both). Where the window has no shape, nothing is done.
-class LiftedShape {
+class ShapeLiftedForFrameChange {
  public:
-  LiftedShape(xcb_connection_t* connection, xcb_window_t window);
-  ~LiftedShape();
-  LiftedShape(const LiftedShape&) = delete;
-  LiftedShape& operator=(const LiftedShape&) = delete;
+  ShapeLiftedForFrameChange(xcb_connection_t* connection, xcb_window_t window);
+  ~ShapeLiftedForFrameChange();
+  ShapeLiftedForFrameChange(const ShapeLiftedForFrameChange&) = delete;
+  ShapeLiftedForFrameChange& operator=(const ShapeLiftedForFrameChange&) = delete;
 
  private:
   xcb_connection_t* connection;

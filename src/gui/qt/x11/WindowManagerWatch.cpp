@@ -1,4 +1,4 @@
-#include "gui/qt/QtWindowManagerWatch.h"
+#include "gui/qt/x11/WindowManagerWatch.h"
 
 #include <QCoreApplication>
 #include <chrono>

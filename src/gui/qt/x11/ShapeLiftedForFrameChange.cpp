@@ -1,12 +1,13 @@
-#include "gui/qt/QtLiftedShape.h"
+#include "gui/qt/x11/ShapeLiftedForFrameChange.h"
 
 #include <xcb/shape.h>
 
-#include "gui/qt/QtXcb.h"
+#include "gui/qt/x11/Xcb.h"
 
 namespace gui::qt {
 
-LiftedShape::LiftedShape(xcb_connection_t* connection, xcb_window_t window)
+ShapeLiftedForFrameChange::ShapeLiftedForFrameChange(xcb_connection_t* connection,
+                                                     xcb_window_t window)
     : connection(connection), window(window) {
   const XcbReply<xcb_shape_query_extents_reply_t> extents(
       xcb_shape_query_extents_reply(connection, xcb_shape_query_extents(connection, window),
@@ -25,7 +26,7 @@ LiftedShape::LiftedShape(xcb_connection_t* connection, xcb_window_t window)
   lifted = true;
 }
 
-LiftedShape::~LiftedShape() {
+ShapeLiftedForFrameChange::~ShapeLiftedForFrameChange() {
   if (!lifted) return;
   xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, ordering, window, 0, 0,
                        static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
