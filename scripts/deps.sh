@@ -2,7 +2,8 @@
 # says exactly what to run.
 
 murvik_packages_build_linux=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev
-  libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libwayland-dev googletest libgtest-dev
+  qt6-base-private-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libwayland-dev
+  wayland-protocols googletest libgtest-dev
   fonts-dejavu-core)
 murvik_packages_virtual_display=(python3 xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
 # The static checks, and the compiler cache scripts/test builds with.

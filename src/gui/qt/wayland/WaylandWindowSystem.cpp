@@ -1,9 +1,13 @@
 #include "gui/qt/wayland/WaylandWindowSystem.h"
+#include "gui/qt/QtFindHelper.h"
 #include "gui/qt/session/SeeThroughCover.h"
+#include "gui/qt/wayland/Activation.h"
+#include "gui/qt/wayland/CompositorFrame.h"
+#include "gui/qt/wayland/ToolkitFrame.h"
+#include "gui/qt/wayland/WaylandGlobals.h"
 
 #include <QApplication>
 #include <QBitmap>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -11,13 +15,26 @@
 namespace gui::qt {
 
 // A window with an alpha channel can leave pixels out; it must have one before it is created.
-void WaylandWindowSystem::Prepare(QWidget& window) { PrepareAlpha(window); }
+// What the compositor offers beyond the toolkit's use is asked once per window, before it is
+// first shown.
+void WaylandWindowSystem::Prepare(QWidget& window) {
+  PrepareAlpha(window);
+  wl_display* display = ToolkitDisplay();
+  if (display == nullptr) return;
+  WaylandGlobals globals = BindGlobals(*display);
+  if (globals.decorations) new CompositorFrame(window, std::move(globals.decorations));
+  if (globals.activation) new Activation(window, std::move(globals.activation));
+}
 
 // Activation goes to the compositor as an xdg-activation request where it offers that
-// protocol; a compositor that does not let the window take the focus (mutter, KWin) marks it as
-// asking for attention instead. Qt's own alert is for Qt versions whose Wayland plugin has one.
+// protocol; a compositor that does not let the window take the focus unasked (sway, KWin)
+// marks it as asking for attention instead. Qt's own alert and activation are for the others
+// and for Qt versions whose Wayland plugin has them.
 void WaylandWindowSystem::DemandAttention(QWidget& window, bool enabled) {
   if (!enabled) return;
+  if (auto* activation = FindHelper<Activation>(window)) {
+    if (activation->Request()) return;
+  }
   QApplication::alert(&window);
   if (!window.isActiveWindow()) window.activateWindow();
 }
@@ -49,26 +66,14 @@ void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
   if (QWindow* handle = window.windowHandle()) handle->setMask(QRegion());
 }
 
-// A Wayland client cannot place itself: the compositor keeps the window's corner where it is,
-// so the client area moves by the drawn frame's size when the frame comes or goes (seen as a
-// change of the frame's margins). Qt's Wayland plugin chooses the drawn frame by the flags the
-// window had before a change, so the frame follows only a second change: the first one adds a
-// flag that Wayland ignores.
+// The compositor's frame where it offers one, else the toolkit's own.
 void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
                                           const std::function<void()>& moved) {
-  QWindow* handle = window.windowHandle();
-  const QMargins before = handle->frameMargins();
-  handle->setFlags(flags | Qt::WindowFullscreenButtonHint);
-  handle->setFlags(flags);
-  std::function<void()> onMove = moved;
-  if (handle->frameMargins() != before && onMove) std::exchange(onMove, nullptr)();
-  // The plugin makes a new buffer for the frame's new size once the event loop runs again; the
-  // whole window is drawn into it then, the labels with their own background too.
-  QTimer::singleShot(0, &window, [&window, handle, before, onMove = std::move(onMove)] {
-    if (handle->frameMargins() != before && onMove) onMove();
-    window.update();
-    for (QWidget* child : window.findChildren<QWidget*>()) child->update();
-  });
+  if (auto* frame = FindHelper<CompositorFrame>(window)) {
+    frame->SetFlags(flags, moved);
+  } else {
+    SetToolkitFrameInPlace(window, flags, moved);
+  }
 }
 
 // xdg-shell gives a window no way to ask to stay above others, and no compositor keeps one
