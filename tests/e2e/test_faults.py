@@ -1,6 +1,6 @@
 """The clock when its surroundings fail: no sound server, the X server gone, a broken form
 description built in, the window manager restarted under it, a Wayland socket where no
-compositor answers."""
+compositor answers, the Wayland compositor or its XWayland gone while the clock counts."""
 
 import os
 import re
@@ -14,6 +14,7 @@ import unittest
 
 from murvik_e2e import (SANITIZER_MARKERS, Desktop, is_red, is_root, is_white, main,
                         program_command, wait_until)
+from murvik_e2e.wayland import Session
 
 
 def report(text):
@@ -244,6 +245,58 @@ class WindowManagerRestart(unittest.TestCase):
                 desktop.key("Return")
                 wait_until(lambda: desktop.find_window("^xmessage$") is None, 10,
                            what="the other window to close")
+
+
+class WaylandSessionGone(unittest.TestCase):
+    """The server the clock draws on ends under it while it counts: it ends too, at once, with
+    a failure status (not a signal, so no core) and one line that names what went."""
+
+    # compositor, what ends, what the line names: sway's clock is a native Wayland window;
+    # mutter's takes XWayland (where mutter keeps windows above), which can end alone.
+    CASES = (("sway", "compositor", r"Wayland compositor"),
+             ("mutter", "XWayland", r"X11 server"))
+
+    def test_the_clock_ends_with_its_server(self):
+        for compositor, gone, named in self.CASES:
+            with self.subTest(f"{compositor}: {gone} gone"), \
+                    Session(compositor, xwayland=True) as session:
+                session.desktop()
+                session.start_clock(prefix=["faketime", "-f", "+0 x10"])
+                wait_until(lambda: session.clock_running() and caption_of(session), 90, 0.2,
+                           "the clock's window")
+                session.screen.key("Prior")  # a running timer: nothing may keep it alive
+                wait_until(lambda: caption_of(session) != "Murvik", 10, what="the countdown")
+                victim = session.process.pid if gone == "compositor" else xwayland_of(session)
+                os.kill(victim, signal.SIGKILL)
+                ended = time.monotonic()
+                try:
+                    session.clock.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"{gone} gone: the program still runs after 10 s")
+                code, log = session.clock.returncode, session.clock.log()
+                report(f"{compositor}, {gone} gone: exit code {code} after "
+                       f"{time.monotonic() - ended:.2f} s; said {log!r}")
+                self.assertGreater(code, 0, "a failure exit, not a crash by a signal")
+                said = [line for line in log.splitlines() if re.search(named, line)]
+                self.assertEqual(len(said), 1, f"one line names the {named}: {log!r}")
+                self.assertNotIn("core dumped", log)
+                for marker in SANITIZER_MARKERS:
+                    self.assertNotIn(marker, log)
+
+
+def caption_of(session):
+    """The clock's caption as the compositor (sway) or XWayland (mutter) has it, or None."""
+    if session.compositor == "sway":
+        return next((name for name in session.toplevels() if name.startswith("Murvik")), None)
+    window = session.x11.find_window("^Murvik")
+    return window and session.x11.title(window)
+
+
+def xwayland_of(session):
+    """The process id of the XWayland that the session's compositor started."""
+    children = subprocess.run(["ps", "-o", "pid=,comm=", "--ppid", str(session.process.pid)],
+                              capture_output=True, text=True, check=True).stdout.split()
+    return int(children[children.index("Xwayland") - 1])
 
 
 if __name__ == "__main__":

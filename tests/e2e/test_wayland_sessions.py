@@ -443,10 +443,15 @@ class WaylandSessions(unittest.TestCase):
         through = next((px, middle[1]) for px in range(row[0], row[-1])
                        if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
         before = len(session.clock.log())
+        # The frame back covers more of the desktop, whoever draws it (phoc's is dark).
+        covered = lambda s: sum(s.pixel(px, py) != desktop.pixel(px, py)
+                                for py in range(nested[1], nested[3], 2)
+                                for px in range(nested[0], nested[2], 2))
+        before_click = covered(shot)
         session.click(*through)
         session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
-        screen.screenshot_until(lambda s: s.count(light, nested) > shot.count(
-            light, nested) + 5000, 10, "a click on a white digit to bring the frame back")
+        screen.screenshot_until(lambda s: covered(s) > before_click + 1000, 10,
+                                "a click on a white digit to bring the frame back")
         # Its press and release are the only ones the clock got (input arrives in order).
         self.assertEqual(session.clock_buttons(before), 2,
                          "the click on the desktop reached the clock")

@@ -30,12 +30,8 @@ CompositorWatch::CompositorWatch(QObject& parent, xcb_connection_t& connection,
     : QObject(&parent), onChange(std::move(changed)) {
   const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(&connection, &xcb_xfixes_id);
   if (xfixes == nullptr || xfixes->present == 0) return;
-  // The extension answers only clients that have said which version they speak.
-  const XcbReply<xcb_xfixes_query_version_reply_t> version(
-      xcb_xfixes_query_version_reply(&connection, xcb_xfixes_query_version(&connection, 5, 0),
-                                     nullptr),
-      &std::free);
-  if (!version) return;
+  // The extension answers only clients that have said which version they speak: the toolkit
+  // said so for this connection as it opened it, and asking again would set a lower one.
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(&connection)).data;
   selection = Selection(connection);
   if (screen == nullptr || selection == XCB_ATOM_NONE) return;

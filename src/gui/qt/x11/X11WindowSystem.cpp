@@ -2,16 +2,18 @@
 #include "gui/qt/QtFindHelper.h"
 
 #include <xcb/shape.h>
+#include <xcb/xcbext.h>
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QVariant>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "gui/qt/session/SeeThroughCover.h"
-#include "gui/qt/session/ThisSession.h"
 #include "gui/qt/x11/ClientAreaKeeper.h"
 #include "gui/qt/x11/CompositorWatch.h"
 #include "gui/qt/x11/ShapeLiftedForFrameChange.h"
@@ -26,9 +28,20 @@ xcb_connection_t* Connection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// Whether the X server is the XWayland of a Wayland session: the Wayland compositor draws each
-// window there, by its alpha channel.
-bool OnXWayland() { return EnvironmentHas("WAYLAND_DISPLAY"); }
+// Whether the X server is the XWayland of a Wayland session, whose compositor draws each window
+// there by its alpha channel, as the server itself tells: by its own extension (XWayland 23.1
+// and later) or by the names it gives its outputs (XWAYLAND0, ...), which the toolkit reads as
+// its screens' names. A WAYLAND_DISPLAY left in the environment tells nothing of the server in
+// DISPLAY.
+bool OnXWayland(xcb_connection_t* connection) {
+  static xcb_extension_t xwayland{"XWAYLAND", 0};
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xwayland);
+  if (extension != nullptr && extension->present != 0) return true;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  return std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+    return screen->name().startsWith(QLatin1String("XWAYLAND"));
+  });
+}
 
 // Whether the window was made with an alpha channel (a visual 32 bits deep), which the server
 // offers where it has such a visual.
@@ -184,7 +197,7 @@ void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
       }
     }
   }
-  const bool byAlpha = alpha && !OnXWayland() && CompositingManagerRuns(*connection);
+  const bool byAlpha = alpha && !OnXWayland(connection) && CompositingManagerRuns(*connection);
   SetShape(connection, window, XCB_SHAPE_SK_BOUNDING, byAlpha ? nullptr : &rectangles);
   SetShape(connection, window, XCB_SHAPE_SK_INPUT, byAlpha ? &rectangles : nullptr);
   xcb_flush(connection);
