@@ -6,11 +6,13 @@ record of its Wayland requests (WAYLAND_DEBUG=client) says which frame the compo
 pictures of the screen say what it drew."""
 
 import glob
+import itertools
 import json
 import os
 import re
 import subprocess
 import unittest
+from unittest import mock
 
 import murvik_e2e
 from murvik_e2e import ROOT, caption, is_black, wait_until
@@ -45,6 +47,39 @@ def sway_view(session, title_start="Murvik"):
     return None
 
 
+SCRIPTS = itertools.count()
+
+
+def sway_command(session, *command):
+    sockets = glob.glob(os.path.join(session.runtime, "sway-ipc.*.sock"))
+    subprocess.run(["swaymsg", "-s", sockets[0]] + list(command), capture_output=True,
+                   timeout=10, check=True)
+
+
+def another_window(session):
+    """A window of another program, which takes the focus."""
+    session.processes.spawn(["xmessage", "-geometry", "300x150+40+40", "elsewhere"],
+                            session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def kwin_attention(session, title_start="Murvik"):
+    """KWin's own word whether the clock's window demands attention, from a script of its own
+    that KWin runs (its output goes to KWin's log with kwin_scripting logging on)."""
+    number = next(SCRIPTS)
+    script = os.path.join(session.workdir, f"attention-{number}.js")
+    with open(script, "w") as file:
+        file.write("workspace.clientList().forEach(function (w) { print('attention-%d ' + "
+                   "w.caption + ' = ' + w.demandsAttention); });\n" % number)
+    for call in (["loadScript", "string:" + script], ["start"]):
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                        "/Scripting", "org.kde.kwin.Scripting." + call[0]] + call[1:],
+                       env=session.env, capture_output=True, timeout=10, check=True)
+    found = wait_until(lambda: re.findall(rf"attention-{number} {title_start}.* = (\w+)",
+                                          session.compositor_log()), 10,
+                       what="KWin's script to answer")
+    return found[0] == "true"
+
+
 def drawn_box(shot, size):
     """Everything on the screen that is not the desktop's colour, less the corner where the
     pointer rests."""
@@ -65,10 +100,22 @@ class WaylandFrames(unittest.TestCase):
     # so the clock takes X11 there unless told otherwise)
     SESSIONS = (("sway", {}), ("kwin", {"QT_QPA_PLATFORM": "wayland"}), ("phoc", {}))
 
+    # How each compositor shows that a window asks for attention, read from the compositor;
+    # phoc shows nothing (and tells nothing), so there only the clock's request is checked.
+    ATTENTION = {"sway": lambda session: sway_view(session)["urgent"],
+                 "kwin": kwin_attention, "phoc": None}
+    # How the user looks away from the clock: sway marks only a window out of sight (another
+    # workspace) as urgent, and focuses one in sight instead.
+    LOOK_AWAY = {"sway": lambda session: sway_command(session, "workspace", "2"),
+                 "kwin": another_window, "phoc": another_window}
+
     def test_the_compositors_frame_or_none(self):
         for compositor, env in self.SESSIONS:
-            with self.subTest(compositor), Session(compositor, xwayland=True) as session:
+            with self.subTest(compositor), \
+                    mock.patch.dict(os.environ, QT_LOGGING_RULES="kwin_scripting=true"), \
+                    Session(compositor, xwayland=True) as session:
                 self.walk(session, env)
+                self.attention_at_zero(session)
 
     def walk(self, session, env):
         screen, name = session.screen, session.compositor
@@ -127,6 +174,22 @@ class WaylandFrames(unittest.TestCase):
         black_box = dark.bounding_box(is_black, outer)
         self.assertEqual(black_box, drawn_box(dark, session.size), "no frame around the black")
         session.clock_running()
+
+    def attention_at_zero(self, session):
+        """Page Up and release, the user's eyes elsewhere: at zero the clock asks for attention
+        (xdg-activation) and the compositor marks it (sway: urgent, KWin: demands attention)."""
+        log = session.clock.log
+        titles = lambda: re.findall(r'xdg_toplevel@\d+\.set_title\("(.*)"\)', log())
+        session.screen.key("Prior")
+        wait_until(lambda: caption(1) in titles(), 10, what="one minute set")
+        self.LOOK_AWAY[session.compositor](session)
+        wait_until(lambda: caption(0) in titles(), 30, what="the countdown to end")
+        wait_until(lambda: re.search(r"xdg_activation_v1@\d+\.activate\(", log()), 10,
+                   what="the clock's request for attention")
+        shown = self.ATTENTION[session.compositor]
+        if shown is not None:
+            wait_until(lambda: shown(session), 10,
+                       what=f"{session.compositor} to mark the clock as asking for attention")
 
     def assert_no_frame_drawn_by_the_clock(self, shot, box):
         """The window's own top and bottom rows are all the clock's background: no title bar
