@@ -2,13 +2,18 @@
 window manager sees it (the window's _MOTIF_WM_HINTS changing, watched with xprop -spy), for
 clicks far enough apart to be single clicks, per session: X11 with openbox, Xfce's xfwm4, MATE's marco and
 Cinnamon's muffin (each with its compositor), and GNOME's mutter and KDE's KWin with the clock
-on their XWayland. Prints each session's median and worst, and
-how often the client area was back where it started once the window had settled. With
+on their XWayland. On native Wayland sessions whose compositor draws the frame (sway, and KWin
+with QT_QPA_PLATFORM=wayland: kwin-native), from the release reaching the clock to the
+compositor's answer with its frame changed (its configure with the new mode), both read with
+their times from the clock's own record of its Wayland traffic. Prints each session's median
+and worst, and how often the client area was back where it started once the window had settled
+(X11 only: a Wayland window cannot place itself). With
 --see-through, the X11 desktops' clock is in the dark scheme and see-through, and the clicks
 land on a white digit: where see-through is a shape (no compositor), each frame change there
 also takes the shape off and back."""
 
 import os
+import re
 import time
 import types
 
@@ -98,13 +103,49 @@ def compositor(name, clicks):
         return measure(session.screen, x11, session.processes, window, clicks)
 
 
+# The native sessions: the compositor, and what the clock needs to be its native client there.
+NATIVE = {"sway": ("sway", {}), "kwin-native": ("kwin", {"QT_QPA_PLATFORM": "wayland"})}
+RELEASE = re.compile(r"\[\s*(\d+\.\d+)\]\s+wl_pointer@\d+\.button\(\d+, \d+, \d+, 0\)")
+FRAME_MODE = re.compile(r"\[\s*(\d+\.\d+)\]\s+zxdg_toplevel_decoration_v1@\d+\.configure\(")
+
+
+def native(name, clicks):
+    """Milliseconds from each release, as the clock got it, to the compositor's new frame mode,
+    on a native Wayland session."""
+    compositor_name, env = NATIVE[name]
+    with Session(compositor_name, xwayland=True) as session:
+        session.desktop()
+        session.start_clock(extra_env=dict(env, WAYLAND_DEBUG="client"))
+        log = session.clock.log
+        shot = session.screen.screenshot_until(
+            lambda s: session.clock_running() and FRAME_MODE.search(log()) and
+            s.count(lambda p: min(p) > 200, (0, 0) + session.size) > 100000, 90,
+            f"the clock's window in {name}'s frame")
+        x0, y0, x1, y1 = shot.bounding_box(lambda p: min(p) > 200, (32, 32) + session.size)
+        spot = ((x0 + x1) // 2, (y0 + y1) // 2)  # inside the window with or without a frame
+        latencies = []
+        for _ in range(clicks):
+            seen = len(log())
+            session.click(*spot)
+            answer = wait_until(lambda: FRAME_MODE.search(log(), seen), 5,
+                                what="the compositor's new frame")
+            released = [m for m in RELEASE.finditer(log(), seen) if m.start() < answer.start()]
+            if not released:
+                raise RuntimeError("no release before the compositor's answer")
+            latencies.append(float(answer.group(1)) - float(released[-1].group(1)))
+            time.sleep(SETTLE_S)
+        return latencies, None
+
+
 def main():
     args = arguments(__doc__, lambda p: (
         p.add_argument("--clicks", type=int, default=20, help="clicks per session (20)"),
         p.add_argument("--see-through", action="store_true",
                        help="on the X11 desktops, clicks on a see-through clock's white digit"),
-        p.add_argument("--sessions", nargs="+", default=X11_DESKTOPS + ["mutter", "kwin"],
-                       help=", ".join(X11_DESKTOPS) + ", mutter, kwin (all)")))
+        p.add_argument("--sessions", nargs="+",
+                       default=X11_DESKTOPS + ["mutter", "kwin"] + list(NATIVE),
+                       help=", ".join(X11_DESKTOPS + ["mutter", "kwin"] + list(NATIVE)) +
+                       " (all)")))
     rows = []
     for name in args.sessions:
         try:
@@ -112,13 +153,16 @@ def main():
                 latencies, kept = x11_desktop(name, args.clicks, args.see_through)
             elif args.see_through:
                 raise RuntimeError("see-through is measured on the X11 desktops only")
+            elif name in NATIVE:
+                latencies, kept = native(name, args.clicks)
             else:
                 latencies, kept = compositor(name, args.clicks)
         except Exception as failure:  # a session that cannot start here is a row, not the end
             rows.append([name, "-", "-", "-", f"not measured: {str(failure).splitlines()[0]}"])
             continue
         rows.append([name, f"{median(latencies):.0f}", f"{max(latencies):.0f}",
-                     f"{min(latencies):.0f}", f"{kept}/{len(latencies)}"])
+                     f"{min(latencies):.0f}",
+                     "-" if kept is None else f"{kept}/{len(latencies)}"])
     table(["session", "median ms", "worst ms", "best ms", "client area back in place"], rows)
 
 

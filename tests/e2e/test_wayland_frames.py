@@ -80,6 +80,16 @@ def kwin_attention(session, title_start="Murvik"):
     return found[0] == "true"
 
 
+def activated_after_request(session):
+    """Whether the compositor made the clock's window the active one after its request, by
+    the clock's record: a configure whose one state is "activated" (the only one a floating
+    window's configure carries here)."""
+    log = session.clock.log()
+    asked = re.search(r"xdg_activation_v1@\d+\.activate\(", log)
+    return bool(asked and re.search(r"xdg_toplevel@\d+\.configure\(\d+, \d+, array\[4\]\)",
+                                    log[asked.end():]))
+
+
 def drawn_box(shot, size):
     """Everything on the screen that is not the desktop's colour, less the corner where the
     pointer rests."""
@@ -100,10 +110,10 @@ class WaylandFrames(unittest.TestCase):
     # so the clock takes X11 there unless told otherwise)
     SESSIONS = (("sway", {}), ("kwin", {"QT_QPA_PLATFORM": "wayland"}), ("phoc", {}))
 
-    # How each compositor shows that a window asks for attention, read from the compositor;
-    # phoc shows nothing (and tells nothing), so there only the clock's request is checked.
+    # How each compositor answers a window that asks for attention, read from the compositor:
+    # sway marks it urgent, KWin as demanding attention, phoc gives it the focus.
     ATTENTION = {"sway": lambda session: sway_view(session)["urgent"],
-                 "kwin": kwin_attention, "phoc": None}
+                 "kwin": kwin_attention, "phoc": activated_after_request}
     # How the user looks away from the clock: sway marks only a window out of sight (another
     # workspace) as urgent, and focuses one in sight instead.
     LOOK_AWAY = {"sway": lambda session: sway_command(session, "workspace", "2"),
@@ -177,7 +187,7 @@ class WaylandFrames(unittest.TestCase):
 
     def attention_at_zero(self, session):
         """Page Up and release, the user's eyes elsewhere: at zero the clock asks for attention
-        (xdg-activation) and the compositor marks it (sway: urgent, KWin: demands attention)."""
+        (xdg-activation) and the compositor answers it as it does."""
         log = session.clock.log
         titles = lambda: re.findall(r'xdg_toplevel@\d+\.set_title\("(.*)"\)', log())
         session.screen.key("Prior")
@@ -187,9 +197,8 @@ class WaylandFrames(unittest.TestCase):
         wait_until(lambda: re.search(r"xdg_activation_v1@\d+\.activate\(", log()), 10,
                    what="the clock's request for attention")
         shown = self.ATTENTION[session.compositor]
-        if shown is not None:
-            wait_until(lambda: shown(session), 10,
-                       what=f"{session.compositor} to mark the clock as asking for attention")
+        wait_until(lambda: shown(session), 10,
+                   what=f"{session.compositor} to answer the clock's request for attention")
 
     def assert_no_frame_drawn_by_the_clock(self, shot, box):
         """The window's own top and bottom rows are all the clock's background: no title bar
