@@ -48,7 +48,7 @@ class CompositorFrame : public QObject {
   Owned<zxdg_decoration_manager_v1> manager;
   Owned<zxdg_toplevel_decoration_v1> decoration{nullptr, &zxdg_toplevel_decoration_v1_destroy};
   Qt::WindowFlags asked;
-  std::optional<std::uint32_t> requested;   // the mode last asked for, asked once
+  std::optional<std::uint32_t> requested;  // the mode last asked for, asked once
   // The compositor's answer to the mode last asked for, and the mode it last gave at all.
   std::optional<std::uint32_t> answer;
   std::optional<std::uint32_t> shown;
