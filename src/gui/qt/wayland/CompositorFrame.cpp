@@ -38,9 +38,9 @@ bool CompositorFrame::eventFilter(QObject* object, QEvent* event) {
     QTimer::singleShot(0, this, [this] { Attach(); });
   } else if (object == watched && event->type() == QEvent::Expose) {
     Attach();  // before the window's first picture, at the latest
-  } else if (object == watched && event->type() == QEvent::PlatformSurface &&
-             static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                 QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+  } else if (const auto* surface = dynamic_cast<QPlatformSurfaceEvent*>(event);
+             object == watched && surface != nullptr &&
+             surface->surfaceEventType() == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
     Detach();
   }
   return false;

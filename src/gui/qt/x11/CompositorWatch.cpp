@@ -27,22 +27,28 @@ bool CompositingManagerRuns(xcb_connection_t& connection) {
 
 CompositorWatch::CompositorWatch(QObject& parent, xcb_connection_t& connection,
                                  std::function<void()> changed)
-    : QObject(&parent), onChange(std::move(changed)) {
-  const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(&connection, &xcb_xfixes_id);
+    : QObject(&parent), server(connection), onChange(std::move(changed)) {
+  setObjectName(Name);
+}
+
+void CompositorWatch::Start() {
+  if (started) return;
+  started = true;
+  const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(&server, &xcb_xfixes_id);
   if (xfixes == nullptr || xfixes->present == 0) return;
   // The extension answers only clients that have said which version they speak: the toolkit
   // said so for this connection as it opened it, and asking again would set a lower one.
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(&connection)).data;
-  selection = Selection(connection);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(&server)).data;
+  selection = Selection(server);
   if (screen == nullptr || selection == XCB_ATOM_NONE) return;
   notifyEvent = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
   // The same mask the toolkit asks for on this selection, which this call replaces for the
   // connection they share.
-  xcb_xfixes_select_selection_input(&connection, screen->root, selection,
+  xcb_xfixes_select_selection_input(&server, screen->root, selection,
                                     XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                         XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                         XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-  xcb_flush(&connection);
+  xcb_flush(&server);
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

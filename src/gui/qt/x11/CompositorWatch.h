@@ -14,10 +14,13 @@ namespace gui::qt {
 bool CompositingManagerRuns(xcb_connection_t& connection);
 
 // Calls changed whenever a compositing manager starts or stops on the first screen (the owner
-// of its selection changes, its window goes or its connection closes). Lives as long as its
-// parent.
+// of its selection changes, its window goes or its connection closes), once started: asking
+// the server costs two waits, spent only once see-through is first wanted, not at start-up.
+// Lives as long as its parent.
 class CompositorWatch : public QObject, public QAbstractNativeEventFilter {
  public:
+  static constexpr const char* Name = "murvikCompositorWatch";
+
   CompositorWatch(QObject& parent, xcb_connection_t& connection, std::function<void()> changed);
   ~CompositorWatch() override;
   CompositorWatch(const CompositorWatch&) = delete;
@@ -25,9 +28,14 @@ class CompositorWatch : public QObject, public QAbstractNativeEventFilter {
   CompositorWatch(CompositorWatch&&) = delete;
   CompositorWatch& operator=(CompositorWatch&&) = delete;
 
+  // Begins to watch; nothing the second time.
+  void Start();
+
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
+  xcb_connection_t& server;
+  bool started = false;
   xcb_atom_t selection = XCB_ATOM_NONE;
   std::uint8_t notifyEvent = 0;
   std::function<void()> onChange;

@@ -180,6 +180,7 @@ void X11WindowSystem::DemandAttention(QWidget& window, bool enabled) {
 void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
+  if (auto* watch = FindHelper<CompositorWatch>(window)) watch->Start();
   const bool alpha = HasAlpha(connection, window);
   const QImage rendered = alpha ? CoverKeyPixels(window, key) : RenderInDevicePixels(window);
   key |= 0xFF000000U;
