@@ -160,8 +160,8 @@ def main():
         except Exception as failure:  # a session that cannot start here is a row, not the end
             rows.append([name, "-", "-", "-", f"not measured: {str(failure).splitlines()[0]}"])
             continue
-        rows.append([name, f"{median(latencies):.0f}", f"{max(latencies):.0f}",
-                     f"{min(latencies):.0f}",
+        rows.append([name, f"{median(latencies):.1f}", f"{max(latencies):.1f}",
+                     f"{min(latencies):.1f}",
                      "-" if kept is None else f"{kept}/{len(latencies)}"])
     table(["session", "median ms", "worst ms", "best ms", "client area back in place"], rows)
 
