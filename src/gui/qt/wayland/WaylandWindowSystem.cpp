@@ -1,5 +1,4 @@
 #include "gui/qt/wayland/WaylandWindowSystem.h"
-#include "gui/qt/session/SeeThroughCover.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -8,22 +7,40 @@
 #include <algorithm>
 #include <utility>
 
-namespace gui::qt {
+#include "gui/qt/session/SeeThroughCover.h"
 
-// A window with an alpha channel can leave pixels out; it must have one before it is created.
-void WaylandWindowSystem::Prepare(QWidget& window) { PrepareAlpha(window); }
+namespace gui::qt {
+namespace {
+
+class WaylandWindowSystem : public WindowSystem {
+ public:
+  // A window with an alpha channel can leave pixels out; it must have one before it is created.
+  explicit WaylandWindowSystem(QWidget& owner) : window(owner), cover(owner) {}
+
+  void DemandAttention(bool enabled) override;
+  void SeeThrough(QRgb key) override;
+  void SeeThroughOff() override;
+  void SetFlagsInPlace(Qt::WindowFlags flags, const std::function<void()>& moved) override;
+  // xdg-shell gives a window no way to ask to stay above others, and no compositor keeps one
+  // there unasked.
+  bool KeepsAbove() override { return false; }
+
+ private:
+  QWidget& window;
+  SeeThroughCover cover;
+};
 
 // Activation goes to the compositor as an xdg-activation request where it offers that
 // protocol; a compositor that does not let the window take the focus (mutter, KWin) marks it as
 // asking for attention instead. Qt's own alert is for Qt versions whose Wayland plugin has one.
-void WaylandWindowSystem::DemandAttention(QWidget& window, bool enabled) {
+void WaylandWindowSystem::DemandAttention(bool enabled) {
   if (!enabled) return;
   QApplication::alert(&window);
   if (!window.isActiveWindow()) window.activateWindow();
 }
 
-void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
-  const QImage below = CoverKeyPixels(window, key);
+void WaylandWindowSystem::SeeThrough(QRgb key) {
+  const QImage below = cover.Cover(key);
   key |= 0xFF000000U;
   const qreal ratio = below.devicePixelRatio();
   // Where clicks land: every logical pixel that shows any device pixel.
@@ -44,8 +61,8 @@ void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
   }
 }
 
-void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
-  RemoveKeyCover(window);
+void WaylandWindowSystem::SeeThroughOff() {
+  cover.Remove();
   if (QWindow* handle = window.windowHandle()) handle->setMask(QRegion());
 }
 
@@ -54,7 +71,7 @@ void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
 // change of the frame's margins). Qt's Wayland plugin chooses the drawn frame by the flags the
 // window had before a change, so the frame follows only a second change: the first one adds a
 // flag that Wayland ignores.
-void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+void WaylandWindowSystem::SetFlagsInPlace(Qt::WindowFlags flags,
                                           const std::function<void()>& moved) {
   QWindow* handle = window.windowHandle();
   const QMargins before = handle->frameMargins();
@@ -64,15 +81,17 @@ void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags
   if (handle->frameMargins() != before && onMove) std::exchange(onMove, nullptr)();
   // The plugin makes a new buffer for the frame's new size once the event loop runs again; the
   // whole window is drawn into it then, the labels with their own background too.
-  QTimer::singleShot(0, &window, [&window, handle, before, onMove = std::move(onMove)] {
+  QTimer::singleShot(0, &window, [&owner = window, handle, before, onMove = std::move(onMove)] {
     if (handle->frameMargins() != before && onMove) onMove();
-    window.update();
-    for (QWidget* child : window.findChildren<QWidget*>()) child->update();
+    owner.update();
+    for (QWidget* child : owner.findChildren<QWidget*>()) child->update();
   });
 }
 
-// xdg-shell gives a window no way to ask to stay above others, and no compositor keeps one
-// there unasked.
-bool WaylandWindowSystem::KeepsAbove(QWidget& /*window*/) { return false; }
+}  // namespace
+
+std::unique_ptr<WindowSystem> MakeWaylandWindowSystem(QWidget& window) {
+  return std::make_unique<WaylandWindowSystem>(window);
+}
 
 }  // namespace gui::qt

@@ -25,9 +25,8 @@ bool CompositingManagerRuns(xcb_connection_t& connection) {
   return owner && owner->owner != XCB_NONE;
 }
 
-CompositorWatch::CompositorWatch(QObject& parent, xcb_connection_t& connection,
-                                 std::function<void()> changed)
-    : QObject(&parent), onChange(std::move(changed)) {
+CompositorWatch::CompositorWatch(xcb_connection_t& connection, std::function<void()> changed)
+    : onChange(std::move(changed)) {
   const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(&connection, &xcb_xfixes_id);
   if (xfixes == nullptr || xfixes->present == 0) return;
   // The extension answers only clients that have said which version they speak.

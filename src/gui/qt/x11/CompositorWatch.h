@@ -14,11 +14,10 @@ namespace gui::qt {
 bool CompositingManagerRuns(xcb_connection_t& connection);
 
 // Calls changed whenever a compositing manager starts or stops on the first screen (the owner
-// of its selection changes, its window goes or its connection closes). Lives as long as its
-// parent.
+// of its selection changes, its window goes or its connection closes).
 class CompositorWatch : public QObject, public QAbstractNativeEventFilter {
  public:
-  CompositorWatch(QObject& parent, xcb_connection_t& connection, std::function<void()> changed);
+  CompositorWatch(xcb_connection_t& connection, std::function<void()> changed);
   ~CompositorWatch() override;
   CompositorWatch(const CompositorWatch&) = delete;
   CompositorWatch& operator=(const CompositorWatch&) = delete;
