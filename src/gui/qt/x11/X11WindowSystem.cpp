@@ -147,6 +147,7 @@ void X11WindowSystem::DemandAttention(bool enabled) {
     SetNetWmState(connection, window, "_NET_WM_STATE_DEMANDS_ATTENTION", enabled);
   }
 }
+
 // The key pixels are drawn with alpha 0 where the window has an alpha channel. Where a
 // compositing manager draws the screen, that alone shows the desktop there, and the input shape
 // lets clicks fall through: the window keeps its whole bounding shape, since a window manager
