@@ -19,10 +19,16 @@ endif()
 # Debian keeps out of PATH. The 32-bit build's programs run through the plain wine script,
 # which starts the 32-bit loader when wine32 is installed; the 64-bit build names the 64-bit
 # loader directly, as that script prefers the 32-bit one whenever it is there.
-find_program(MURVIK_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine REQUIRED)
-find_program(MURVIK_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
+# Building needs no Wine (scripts/test --quick builds without it); without it every test of
+# this build fails at its start, saying so.
+find_program(MURVIK_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine)
+find_program(MURVIK_WINESERVER NAMES wineserver PATHS /usr/lib/wine)
+if(NOT MURVIK_WINE64 OR NOT MURVIK_WINESERVER)
+  message(STATUS "Wine not found: this build's programs are built, its tests fail until Wine "
+                 "is installed (scripts/deps.sh)")
+endif()
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  find_program(MURVIK_WINE NAMES wine REQUIRED)
+  find_program(MURVIK_WINE NAMES wine)
   set(MURVIK_WINE_32BIT 1)
   # 32-bit Wine's own Windows modules, which the 64-bit prefix's syswow64 is filled with.
   execute_process(COMMAND dpkg -L libwine:i386 OUTPUT_VARIABLE libwine_files ERROR_QUIET)

@@ -7,9 +7,11 @@ murvik_packages_build_linux=(cmake g++ make pkg-config qt6-base-dev qt6-multimed
   fonts-dejavu-core)
 murvik_packages_virtual_display=(python3 xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
 # The static checks, and the compiler cache scripts/test builds with.
-murvik_packages_static=(ccache python3 clang-format clang-tidy cppcheck)
-murvik_packages_checks=("${murvik_packages_static[@]}" desktop-file-utils appstream lintian valgrind
-  clang libclang-rt-14-dev)
+murvik_packages_static=(ccache python3)
+# Lint: C++ (clang-tidy reads the Windows backend too, by the cross build) and Python.
+murvik_packages_lint=(clang-format clang-tidy cppcheck pyflakes3)
+murvik_packages_checks=("${murvik_packages_static[@]}" "${murvik_packages_lint[@]}"
+  desktop-file-utils appstream lintian valgrind clang libclang-rt-14-dev)
 murvik_packages_wayland=(mutter weston kwin-wayland kwin-style-breeze sway xwayland qt6-wayland dbus)
 # The screen reader and the accessibility bus it listens on, with a speech module that writes text.
 murvik_packages_screen_reader=(orca speech-dispatcher at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
@@ -20,8 +22,10 @@ murvik_packages_e2e=(pulseaudio pulseaudio-utils faketime libfaketime gdb
   "${murvik_packages_wayland[@]}" wayfire phoc swaybg
   "${murvik_packages_screen_reader[@]}" "${murvik_packages_desktops[@]}"
   "${murvik_packages_virtual_display[@]}")
-murvik_packages_windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  wine wine64 wine32:i386 fonts-wine)
+# Building the Windows programs; running them and their tests needs Wine besides.
+murvik_packages_windows_build=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  binutils-mingw-w64)
+murvik_packages_windows=("${murvik_packages_windows_build[@]}" wine wine64 wine32:i386 fonts-wine)
 # Only where the kernel runs no 32-bit programs: to build the emulator from Debian's source.
 murvik_packages_i386_emulator=(dpkg-dev patch gcc make python3 meson ninja-build libglib2.0-dev
   zlib1g-dev)

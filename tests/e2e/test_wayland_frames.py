@@ -129,7 +129,7 @@ class WaylandFrames(unittest.TestCase):
 
     def walk(self, session, env):
         screen, name = session.screen, session.compositor
-        desktop = session.desktop()
+        session.desktop()  # the compositor's background drawn first
         session.start_clock(extra_env=dict(TRACED, **env), prefix=["faketime", "-f", "+0 x10"])
         log = session.clock.log
         light = lambda p: min(p) > 200
@@ -137,7 +137,8 @@ class WaylandFrames(unittest.TestCase):
             lambda s: session.clock_running() and s.count(light, (0, 0) + session.size) > 100000
             and decoration_modes(log()), 90, "the clock painted, its frame chosen",
             f"{name}-frame-on")
-        self.assertEqual(decoration_modes(log()), [SERVER_SIDE],
+        # (A compositor may repeat its answer with a later configure of the window.)
+        self.assertEqual(set(decoration_modes(log())), {SERVER_SIDE},
                          f"{name} draws the frame: the clock's record {log()[-2000:]}")
         outer = drawn_box(framed, session.size)
         if name == "sway":

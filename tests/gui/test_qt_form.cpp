@@ -193,20 +193,19 @@ TEST_F(QtForm, MouseClicksFollowTheClickThenDoubleClickRule) {
 // weston) or leaves it in place (openbox, KWin).
 class StandInWindowSystem : public gui::qt::WindowSystem {
  public:
-  StandInWindowSystem(bool keepsAbove, bool movesOnFrameChange)
-      : above(keepsAbove), moves(movesOnFrameChange) {}
-  void Prepare(QWidget& /*window*/) override {}
-  void DemandAttention(QWidget& /*window*/, bool /*enabled*/) override {}
-  void SeeThrough(QWidget& /*window*/, QRgb /*key*/) override {}
-  void SeeThroughOff(QWidget& /*window*/) override {}
-  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                       const std::function<void()>& moved) override {
-    window.windowHandle()->setFlags(flags);
+  StandInWindowSystem(QWidget& window, bool keepsAbove, bool movesOnFrameChange)
+      : owner(window), above(keepsAbove), moves(movesOnFrameChange) {}
+  void DemandAttention(bool /*enabled*/) override {}
+  void SeeThrough(QRgb /*key*/) override {}
+  void SeeThroughOff() override {}
+  void SetFlagsInPlace(Qt::WindowFlags flags, const std::function<void()>& moved) override {
+    owner.windowHandle()->setFlags(flags);
     if (moves) moved();
   }
-  bool KeepsAbove(QWidget& /*window*/) override { return above; }
+  bool KeepsAbove() override { return above; }
 
  private:
+  QWidget& owner;
   bool above;
   bool moves;
 };
@@ -233,7 +232,7 @@ TEST_F(QtForm, AQuickSecondPressElsewhereIsADoubleClickOnlyWhereTheFrameChangeMo
   };
   for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
     const bool moves = c.moveSeen || c.sameScreenPlace;
-    StandInWindowSystem standIn(true, c.moveSeen);
+    StandInWindowSystem standIn(Window(), true, c.moveSeen);
     gui::qt::WindowSystem::Replace(&standIn);
     ASSERT_EQ(Form1->BorderStyle(), gui::TFormBorderStyle::bsSizeable);
     ASSERT_EQ(Form1->Color(), gui::clBtnFace);
@@ -262,7 +261,7 @@ TEST_F(QtForm, AQuickSecondPressElsewhereIsADoubleClickOnlyWhereTheFrameChangeMo
 }
 
 TEST_F(QtForm, WhereNothingKeepsTheWindowAboveStayOnTopIsRefusedAndAGreyItemShowsGrey) {
-  StandInWindowSystem standIn(false, false);
+  StandInWindowSystem standIn(Window(), false, false);
   gui::qt::WindowSystem::Replace(&standIn);
   EXPECT_FALSE(Form1->CanStayOnTop());
   Form1->SetFormStyle(gui::TFormStyle::fsStayOnTop);
@@ -308,7 +307,7 @@ TEST_F(QtForm,
     window.setGeometry(wanted);
     window.show();
     QApplication::processEvents();
-    new gui::qt::ClientAreaKeeper(window, wanted, frame, nullptr);
+    const gui::qt::ClientAreaKeeper keeper(window, wanted, frame, nullptr);
     for (const QRect& reported : c.Reported) {
       window.setGeometry(reported);
       for (int i = 0; i < 3; ++i) QApplication::processEvents();

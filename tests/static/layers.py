@@ -2,7 +2,10 @@
 """Keeps the platform inside the backends: outside src/gui/qt and src/gui/win32 no code includes
 a header that is not the C++ standard library's or the program's own (in angle brackets or in
 quotes), asks for one with __has_include, tests _WIN32 (or another platform's macro, however
-spelt), reaches a backend's header, or climbs folders with "..".
+spelt), reaches a backend's header, or climbs folders with "..". And inside the Qt backend, each
+window system's client headers stay in its own folder: X11's (xcb, Xlib) in src/gui/qt/x11,
+Wayland's in src/gui/qt/wayland. Outside its folder no code includes one, nor a header of the
+folder that brings one along.
 
 The include roots already refuse a backend header; this check covers what they cannot see:
 under mingw <windows.h> and _WIN32 are always there, and a quoted "../" path resolves from the
@@ -42,6 +45,14 @@ PLATFORM_MACRO = re.compile(r"\b(_WIN32|_WIN64|WIN32|WIN64|_WINDOWS|__WIN32__|__
                             r"__MINGW32__|__MINGW64__|_MSC_VER|_MSC_FULL_VER|__CYGWIN__|"
                             r"__linux__|__linux|__gnu_linux__|__unix__|__unix|__APPLE__|__MACH__|"
                             r"__FreeBSD__|__ANDROID__|Q_OS_\w+|Q_WS_\w+|QT_VERSION\w*)\b")
+
+# Each window system's folder, and the client headers only code in it may include.
+SESSION_FOLDERS = {
+    "src/gui/qt/x11": ("X11", re.compile(r"^(xcb/|X11/|xcb\.h$|Xlib\.h$)")),
+    "src/gui/qt/wayland": ("Wayland", re.compile(r"^(wayland-|QtWaylandClient/|xdg-)|"
+                                                 r"-client-protocol\.h$")),
+}
+SCANNED = ("src", "tests")
 
 
 def backend_headers(root):
@@ -111,11 +122,62 @@ def findings(root):
                        "platform belongs to src/gui/qt and src/gui/win32")
 
 
+def included(path):
+    """(line number, bracket, name) of each include of the file."""
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        match = INCLUDE.match(line)
+        if match:
+            yield number, *match.groups()
+
+
+def carriers(root, folder, client):
+    """The folder's headers that include one of its client headers, themselves or through
+    another header of the folder, as the names they are included by ("gui/qt/x11/Xcb.h")."""
+    headers = {}
+    for path in sorted((root / folder).rglob("*")):
+        if path.suffix in {".h", ".hpp"}:
+            name = path.relative_to(root / "src").as_posix()
+            headers[name] = [n for _, _, n in included(path)]
+    carrying = {name for name, names in headers.items() if any(client.search(n) for n in names)}
+    grown = True
+    while grown:
+        more = {name for name, names in headers.items() if set(names) & carrying}
+        grown = not more <= carrying
+        carrying |= more
+    return carrying
+
+
+def session_findings(root):
+    """Each window system's client headers included outside its folder, by code that may see
+    the platform (the portable code may not include either, as findings says)."""
+    portable = {relative for _, relative in portable_files(root)}
+    rules = [(folder, system, client, carriers(root, folder, client))
+             for folder, (system, client) in SESSION_FOLDERS.items()]
+    for top in SCANNED:
+        for path in sorted((root / top).rglob("*")):
+            if path.suffix not in EXTENSIONS:
+                continue
+            relative = path.relative_to(root).as_posix()
+            if relative in portable:
+                continue
+            for number, bracket, name in included(path):
+                for folder, system, client, carrying in rules:
+                    if relative.startswith(folder + "/"):
+                        continue
+                    shown = f"<{name}>" if bracket == "<" else f'"{name}"'
+                    if client.search(name):
+                        yield (f"{relative}:{number}: #include {shown} is {system}'s: "
+                               f"{system} code belongs to {folder}")
+                    elif name in carrying:
+                        yield (f"{relative}:{number}: #include {shown} brings {system}'s headers "
+                               f"out of {folder}; include a header of it that names none")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     root = pathlib.Path(sys.argv[1])
-    found = list(findings(root))
+    found = list(findings(root)) + list(session_findings(root))
     for finding in found:
         print(finding)
     checked = sum(1 for _ in portable_files(root))

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer check (layers.py) against a scratch tree, one line of code a case: each way of
-reaching the platform outside the backends is refused, and what the program may write passes.
+reaching the platform outside the backends, or a window system's headers outside its folder of
+the Qt backend, is refused, and what the program may write passes.
 
     test_layers.py
 """
@@ -46,6 +47,21 @@ CASES = [
     ("src/countdown/A.cpp", "int x = 0;  // not for _WIN32 alone", None),
     ("src/gui/qt/QtB.cpp", '#include "QWidget"', None),
     ("src/gui/win32/Win32B.cpp", "#if defined(__WIN32__) && __has_include(<windows.h>)", None),
+    # Each window system's headers in its own folder of the Qt backend.
+    ("src/gui/qt/QtB.cpp", "#include <xcb/xcb.h>", "<xcb/xcb.h> is X11's"),
+    ("src/gui/qt/session/B.cpp", "#include <X11/Xlib.h>", "<X11/Xlib.h> is X11's"),
+    ("src/gui/qt/wayland/B.cpp", "#include <xcb/shape.h>", "<xcb/shape.h> is X11's"),
+    ("tests/gui/B.cpp", "#include <xcb/xcb.h>", "<xcb/xcb.h> is X11's"),
+    ("src/gui/qt/QtB.cpp", "#include <wayland-client.h>", "<wayland-client.h> is Wayland's"),
+    ("src/gui/qt/x11/B.cpp", "#include <wayland-client-core.h>", "is Wayland's"),
+    ("src/gui/qt/session/B.cpp", '#include "xdg-shell-client-protocol.h"', "is Wayland's"),
+    ("src/gui/qt/QtB.cpp", '#include "gui/qt/x11/Xcb.h"', "brings X11's headers out"),
+    ("src/gui/qt/QtB.cpp", '#include "gui/qt/x11/Watch.h"', "brings X11's headers out"),
+    ("src/gui/qt/x11/B.cpp", "#include <xcb/shape.h>", None),
+    ("src/gui/qt/x11/B.cpp", '#include "gui/qt/x11/Watch.h"', None),
+    ("src/gui/qt/wayland/B.cpp", "#include <wayland-client.h>", None),
+    ("src/gui/qt/session/B.cpp", '#include "gui/qt/x11/X11Session.h"', None),
+    ("tests/gui/B.cpp", '#include "gui/qt/x11/X11Session.h"', None),
 ]
 
 # The tree every case is added to, which passes as it is.
@@ -55,6 +71,9 @@ TREE = {
     "src/gui/win32/Win32Form.h": "#include <windows.h>\n",
     "tests/support/FakeBackend.h": "#include \"gui/Backend.h\"\n",
     "src/gui/Backend.h": "#pragma once\n",
+    "src/gui/qt/x11/Xcb.h": "#include <xcb/xcb.h>\n",
+    "src/gui/qt/x11/Watch.h": '#include "gui/qt/x11/Xcb.h"\n',
+    "src/gui/qt/x11/X11Session.h": "#pragma once\n",
 }
 
 
@@ -64,7 +83,7 @@ def run_case(file, line):
         for name, text in {**TREE, file: line + "\n"}.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text, encoding="utf-8")
-        return list(layers.findings(root))
+        return list(layers.findings(root)) + list(layers.session_findings(root))
 
 
 def main():

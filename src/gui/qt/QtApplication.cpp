@@ -18,7 +18,6 @@
 #include "gui/qt/QtForm.h"
 #include "gui/qt/QtTimer.h"
 #include "gui/qt/session/ThisSession.h"
-#include "gui/qt/session/WindowSystem.h"
 
 namespace gui {
 

@@ -16,29 +16,27 @@
 #include "gui/qt/QtKeys.h"
 #include "gui/qt/QtLabel.h"
 #include "gui/qt/QtMenu.h"
-#include "gui/qt/session/WindowSystem.h"
 
 namespace gui::qt {
 
 FormWidget::FormWidget(FormEvents& formEvents) : events(formEvents) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  WindowSystem::Current().Prepare(*this);
-  WindowSystem::Current().FollowKeepsAbove(*this, [this] { events.StayOnTopChanged(); });
-  WindowSystem::Current().FollowSeeThrough(*this, [this] { ContentChanged(); });
+  system = WindowSystem::For(*this,
+                             {[this] { events.StayOnTopChanged(); }, [this] { ContentChanged(); }});
 }
 
 void FormWidget::SetTransparentKey(bool enabled, TColor key) {
   transparent = enabled;
   transparentKey = key;
-  if (!transparent) WindowSystem::Current().SeeThroughOff(*this);
+  if (!transparent) System().SeeThroughOff();
   ContentChanged();
 }
 
 // See-through is asked again after the frame changes: a window manager that gives its frame the
 // window's input shape may keep the one it made for the old frame until the shape changes.
 void FormWidget::SetFlags(Qt::WindowFlags flags) {
-  WindowSystem::Current().SetFlagsInPlace(*this, flags, [this] { presses.WindowMoved(); });
+  System().SetFlagsInPlace(flags, [this] { presses.WindowMoved(); });
   ContentChanged();
 }
 
@@ -109,7 +107,7 @@ bool FormWidget::focusNextPrevChild(bool /*next*/) { return false; }  // Tab is 
 void FormWidget::UpdateMask() {
   maskPending = false;
   if (!transparent) return;
-  WindowSystem::Current().SeeThrough(*this, ToQColor(transparentKey, palette()).rgb());
+  System().SeeThrough(ToQColor(transparentKey, palette()).rgb());
 }
 
 QtFormPeer::QtFormPeer(FormEvents& events) : widget(std::make_unique<FormWidget>(events)) {
@@ -193,12 +191,12 @@ TPoint QtFormPeer::ClientToScreen(TPoint client) const {
   return {at.x(), at.y()};
 }
 
-bool QtFormPeer::CanStayOnTop() const { return WindowSystem::Current().KeepsAbove(*widget); }
+bool QtFormPeer::CanStayOnTop() const { return widget->System().KeepsAbove(); }
 
 // The window system has no count or interval: the window asks until it is stopped (or, on
 // most desktops, until the user comes to it).
 bool QtFormPeer::Flash(Attention what, const FlashRequest& /*asMade*/) {
-  WindowSystem::Current().DemandAttention(*widget, what == Attention::Ask);
+  widget->System().DemandAttention(what == Attention::Ask);
   AccessibleAttention(*widget, what == Attention::Ask);
   return true;
 }

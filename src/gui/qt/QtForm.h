@@ -6,6 +6,7 @@
 
 #include "gui/DoublePress.h"
 #include "gui/Peers.h"
+#include "gui/qt/session/WindowSystem.h"
 
 namespace gui::qt {
 
@@ -25,6 +26,8 @@ class FormWidget : public QWidget {
                                    bool platformDouble);
   // Anything drawn has changed: the mask follows once the event loop is idle.
   void ContentChanged();
+  // What the session's window system does for this window.
+  WindowSystem& System() { return WindowSystem::StandInOr(*system); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -44,6 +47,7 @@ class FormWidget : public QWidget {
   TColor transparentKey = clBlack;
   bool maskPending = false;
   gui::DoublePressRule presses;
+  std::unique_ptr<WindowSystem> system;  // last: gone before anything it calls back
 };
 
 class QtFormPeer : public FormPeer {

@@ -345,11 +345,11 @@ void Win32FormPeer::Paint() {
 
 Win32LabelPeer* Win32FormPeer::LabelAt(POINT client) const {
   // The last one added is drawn on top, so it is hit first.
-  for (auto label = labels.rbegin(); label != labels.rend(); ++label) {
-    const RECT bounds = (*label)->Bounds();
-    if (PtInRect(&bounds, client) != FALSE) return *label;
-  }
-  return nullptr;
+  const auto hit = std::find_if(labels.rbegin(), labels.rend(), [&client](const auto* label) {
+    const RECT bounds = label->Bounds();
+    return PtInRect(&bounds, client) != FALSE;
+  });
+  return hit != labels.rend() ? *hit : nullptr;
 }
 
 void Win32FormPeer::MouseDown(LPARAM position, bool doublePress) {

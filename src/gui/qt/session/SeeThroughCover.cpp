@@ -1,5 +1,4 @@
 #include "gui/qt/session/SeeThroughCover.h"
-#include "gui/qt/QtFindHelper.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -9,16 +8,12 @@
 #include "gui/qt/session/WindowSystem.h"
 
 namespace gui::qt {
-namespace {
 
 // Lies over the whole form and paints the see-through picture over what the form and its
 // labels painted, replacing it pixel for pixel; clicks go to the widgets below it.
-class SeeThroughCover : public QWidget {
+class SeeThroughCover::Picture : public QWidget {
  public:
-  static constexpr const char* Name = "SeeThroughCover";
-
-  explicit SeeThroughCover(QWidget& window) : QWidget(&window) {
-    setObjectName(Name);
+  explicit Picture(QWidget& window) : QWidget(&window) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
   }
@@ -54,11 +49,9 @@ class SeeThroughCover : public QWidget {
 
 // A window with an alpha channel leaves its own background unpainted; this paints it in the
 // window's colour before the window paints itself.
-class WindowBackground : public QObject {
+class SeeThroughCover::Background : public QObject {
  public:
-  explicit WindowBackground(QWidget& window) : QObject(&window), owner(window) {
-    window.installEventFilter(this);
-  }
+  explicit Background(QWidget& window) : owner(window) { window.installEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
@@ -72,31 +65,30 @@ class WindowBackground : public QObject {
   QWidget& owner;
 };
 
-}  // namespace
-
-void PrepareAlpha(QWidget& window) {
-  window.setAttribute(Qt::WA_TranslucentBackground);
-  new WindowBackground(window);  // owned by the window
+SeeThroughCover::SeeThroughCover(QWidget& owner)
+    : window(owner), background(std::make_unique<Background>(owner)) {
+  owner.setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QImage CoverKeyPixels(QWidget& window, QRgb key) {
-  auto* cover = FindHelper<SeeThroughCover>(window);
-  if (cover == nullptr) cover = new SeeThroughCover(window);  // owned by the window
+SeeThroughCover::~SeeThroughCover() = default;
+
+QImage SeeThroughCover::Cover(QRgb key) {
+  if (!picture) picture = std::make_unique<Picture>(window);
   key |= 0xFF000000U;
-  QImage below = cover->RenderBelow(window);
-  QImage picture = below.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  for (int row = 0; row < picture.height(); ++row) {
-    auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(row));
-    for (int column = 0; column < picture.width(); ++column) {
+  QImage below = picture->RenderBelow(window);
+  QImage covered = below.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int row = 0; row < covered.height(); ++row) {
+    auto* pixels = reinterpret_cast<QRgb*>(covered.scanLine(row));
+    for (int column = 0; column < covered.width(); ++column) {
       if ((pixels[column] | 0xFF000000U) == key) pixels[column] = 0;
     }
   }
-  cover->Show(std::move(picture));
+  picture->Show(std::move(covered));
   return below;
 }
 
-void RemoveKeyCover(QWidget& window) {
-  if (auto* cover = FindHelper<SeeThroughCover>(window)) cover->hide();
+void SeeThroughCover::Remove() {
+  if (picture) picture->hide();
 }
 
 }  // namespace gui::qt

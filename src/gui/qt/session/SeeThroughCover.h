@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace gui::qt {
 
@@ -10,16 +11,30 @@ namespace gui::qt {
 // shows the desktop there. Used by native Wayland windows, and by X11 windows: on XWayland,
 // which the Wayland compositor draws by their alpha too (KWin draws an X Shape's cut parts
 // black, not see-through), and where a compositing manager draws the screen.
+class SeeThroughCover {
+ public:
+  // Gives the window an alpha channel with its own background painted opaque; made before the
+  // window is created, and destroyed before it.
+  explicit SeeThroughCover(QWidget& window);
+  ~SeeThroughCover();
+  SeeThroughCover(const SeeThroughCover&) = delete;
+  SeeThroughCover& operator=(const SeeThroughCover&) = delete;
+  SeeThroughCover(SeeThroughCover&&) = delete;
+  SeeThroughCover& operator=(SeeThroughCover&&) = delete;
 
-// Gives the window an alpha channel with its own background painted opaque; only before the
-// window is created.
-void PrepareAlpha(QWidget& window);
+  // Covers every key pixel of the window with alpha 0, over what the window and its children
+  // draw now, and returns that drawing (without the cover) in device pixels.
+  QImage Cover(QRgb key);
+  // The whole window drawn again.
+  void Remove();
 
-// Covers every key pixel of the window with alpha 0, over what the window and its children
-// draw now, and returns that drawing (without the cover) in device pixels.
-QImage CoverKeyPixels(QWidget& window, QRgb key);
+ private:
+  class Background;
+  class Picture;
 
-// The whole window drawn again.
-void RemoveKeyCover(QWidget& window);
+  QWidget& window;
+  std::unique_ptr<Background> background;
+  std::unique_ptr<Picture> picture;  // a child of the window, made when first needed
+};
 
 }  // namespace gui::qt

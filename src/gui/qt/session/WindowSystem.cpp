@@ -12,32 +12,35 @@ namespace {
 // For platforms that show no windows (offscreen): nothing to ask of anyone.
 class NoWindowSystem : public WindowSystem {
  public:
-  void Prepare(QWidget& /*window*/) override {}
-  void DemandAttention(QWidget& /*window*/, bool /*enabled*/) override {}
-  void SeeThrough(QWidget& /*window*/, QRgb /*key*/) override {}
-  void SeeThroughOff(QWidget& /*window*/) override {}
-  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                       const std::function<void()>& /*moved*/) override {
-    window.windowHandle()->setFlags(flags);
+  explicit NoWindowSystem(QWidget& window) : owner(window) {}
+
+  void DemandAttention(bool /*enabled*/) override {}
+  void SeeThrough(QRgb /*key*/) override {}
+  void SeeThroughOff() override {}
+  void SetFlagsInPlace(Qt::WindowFlags flags, const std::function<void()>& /*moved*/) override {
+    owner.windowHandle()->setFlags(flags);
   }
-  bool KeepsAbove(QWidget& /*window*/) override { return true; }
+  bool KeepsAbove() override { return true; }
+
+ private:
+  QWidget& owner;
 };
 
 WindowSystem* standInSystem = nullptr;
 
 }  // namespace
 
+std::unique_ptr<WindowSystem> WindowSystem::For(QWidget& window, Followers followers) {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "xcb") return MakeX11WindowSystem(window, std::move(followers));
+  if (platform.startsWith("wayland")) return MakeWaylandWindowSystem(window);
+  return std::make_unique<NoWindowSystem>(window);
+}
+
 void WindowSystem::Replace(WindowSystem* standIn) { standInSystem = standIn; }
 
-WindowSystem& WindowSystem::Current() {
-  static X11WindowSystem x11;
-  static WaylandWindowSystem wayland;
-  static NoWindowSystem none;
-  if (standInSystem != nullptr) return *standInSystem;
-  const QString platform = QGuiApplication::platformName();
-  if (platform == "xcb") return x11;
-  if (platform.startsWith("wayland")) return wayland;
-  return none;
+WindowSystem& WindowSystem::StandInOr(WindowSystem& own) {
+  return standInSystem != nullptr ? *standInSystem : own;
 }
 
 QImage RenderInDevicePixels(QWidget& window) {

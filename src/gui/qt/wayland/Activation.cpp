@@ -6,9 +6,7 @@
 namespace gui::qt {
 
 Activation::Activation(QWidget& owner, Owned<xdg_activation_v1> global)
-    : QObject(&owner), window(owner), activation(std::move(global)) {
-  setObjectName(Name);
-}
+    : window(owner), activation(std::move(global)) {}
 
 bool Activation::Request() {
   QWindow* handle = window.windowHandle();

@@ -10,11 +10,9 @@ namespace gui::qt {
 // Asks the compositor to activate a native Wayland window through xdg-activation: a token made
 // for the window's own surface, then the request with it. A compositor that does not hand the
 // focus to a window that asks unprompted marks it as wanting attention instead (sway's urgent
-// state, KWin's demands-attention). Owned by the window.
+// state, KWin's demands-attention). Owned by the window's window system.
 class Activation : public QObject {
  public:
-  static constexpr const char* Name = "murvikActivation";
-
   Activation(QWidget& window, Owned<xdg_activation_v1> global);
   ~Activation() override = default;
   Activation(const Activation&) = delete;

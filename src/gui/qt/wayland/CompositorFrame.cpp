@@ -11,8 +11,7 @@
 namespace gui::qt {
 
 CompositorFrame::CompositorFrame(QWidget& owner, Owned<zxdg_decoration_manager_v1> decorations)
-    : QObject(&owner), window(owner), manager(std::move(decorations)) {
-  setObjectName(Name);
+    : window(owner), manager(std::move(decorations)) {
   window.installEventFilter(this);
 }
 

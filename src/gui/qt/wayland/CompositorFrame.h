@@ -15,12 +15,10 @@ namespace gui::qt {
 // it off nobody draws one. Where the compositor answers that the client draws the frame, the
 // toolkit draws its own. The toolkit itself keeps the compositor's frame only as long as the
 // window asks for a frame and then draws its own whatever the compositor does, so the window
-// is frameless to the toolkit, and the frame object is this helper's. Owned by the window,
-// made before it is first shown.
+// is frameless to the toolkit, and the frame object is this helper's. Owned by the window's
+// window system: made before the window is first shown, gone before the window.
 class CompositorFrame : public QObject {
  public:
-  static constexpr const char* Name = "murvikCompositorFrame";
-
   CompositorFrame(QWidget& window, Owned<zxdg_decoration_manager_v1> manager);
   ~CompositorFrame() override;
   CompositorFrame(const CompositorFrame&) = delete;

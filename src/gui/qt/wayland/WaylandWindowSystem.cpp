@@ -1,10 +1,4 @@
 #include "gui/qt/wayland/WaylandWindowSystem.h"
-#include "gui/qt/QtFindHelper.h"
-#include "gui/qt/session/SeeThroughCover.h"
-#include "gui/qt/wayland/Activation.h"
-#include "gui/qt/wayland/CompositorFrame.h"
-#include "gui/qt/wayland/ToolkitFrame.h"
-#include "gui/qt/wayland/WaylandGlobals.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -12,35 +6,62 @@
 #include <algorithm>
 #include <utility>
 
-namespace gui::qt {
+#include "gui/qt/session/SeeThroughCover.h"
+#include "gui/qt/wayland/Activation.h"
+#include "gui/qt/wayland/CompositorFrame.h"
+#include "gui/qt/wayland/ToolkitFrame.h"
+#include "gui/qt/wayland/WaylandGlobals.h"
 
-// A window with an alpha channel can leave pixels out; it must have one before it is created.
-// What the compositor offers beyond the toolkit's use is asked once per window, before it is
-// first shown.
-void WaylandWindowSystem::Prepare(QWidget& window) {
-  PrepareAlpha(window);
+namespace gui::qt {
+namespace {
+
+class WaylandWindowSystem : public WindowSystem {
+ public:
+  // A window with an alpha channel can leave pixels out; it must have one before it is created.
+  // What the compositor offers beyond the toolkit's use is asked for here, before the window
+  // is first shown.
+  explicit WaylandWindowSystem(QWidget& owner);
+
+  void DemandAttention(bool enabled) override;
+  void SeeThrough(QRgb key) override;
+  void SeeThroughOff() override;
+  void SetFlagsInPlace(Qt::WindowFlags flags, const std::function<void()>& moved) override;
+  // xdg-shell gives a window no way to ask to stay above others, and no compositor keeps one
+  // there unasked.
+  bool KeepsAbove() override { return false; }
+
+ private:
+  QWidget& window;
+  SeeThroughCover cover;
+  std::unique_ptr<CompositorFrame> frame;  // where the compositor offers xdg-decoration
+  std::unique_ptr<Activation> activation;  // where it offers xdg-activation
+};
+
+WaylandWindowSystem::WaylandWindowSystem(QWidget& owner) : window(owner), cover(owner) {
   wl_display* display = ToolkitDisplay();
   if (display == nullptr) return;
   WaylandGlobals globals = BindGlobals(*display);
-  if (globals.decorations) new CompositorFrame(window, std::move(globals.decorations));
-  if (globals.activation) new Activation(window, std::move(globals.activation));
+  if (globals.decorations) {
+    frame = std::make_unique<CompositorFrame>(window, std::move(globals.decorations));
+  }
+  if (globals.activation) {
+    activation = std::make_unique<Activation>(window, std::move(globals.activation));
+  }
 }
 
 // Activation goes to the compositor as an xdg-activation request where it offers that
 // protocol; a compositor that does not let the window take the focus unasked (sway, KWin)
 // marks it as asking for attention instead. Qt's own alert and activation are for the others
 // and for Qt versions whose Wayland plugin has them.
-void WaylandWindowSystem::DemandAttention(QWidget& window, bool enabled) {
+void WaylandWindowSystem::DemandAttention(bool enabled) {
   if (!enabled) return;
-  if (auto* activation = FindHelper<Activation>(window)) {
-    if (activation->Request()) return;
-  }
+  if (activation && activation->Request()) return;
   QApplication::alert(&window);
   if (!window.isActiveWindow()) window.activateWindow();
 }
 
-void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
-  const QImage below = CoverKeyPixels(window, key);
+void WaylandWindowSystem::SeeThrough(QRgb key) {
+  const QImage below = cover.Cover(key);
   key |= 0xFF000000U;
   const qreal ratio = below.devicePixelRatio();
   // Where clicks land: every logical pixel that shows any device pixel.
@@ -61,23 +82,25 @@ void WaylandWindowSystem::SeeThrough(QWidget& window, QRgb key) {
   }
 }
 
-void WaylandWindowSystem::SeeThroughOff(QWidget& window) {
-  RemoveKeyCover(window);
+void WaylandWindowSystem::SeeThroughOff() {
+  cover.Remove();
   if (QWindow* handle = window.windowHandle()) handle->setMask(QRegion());
 }
 
 // The compositor's frame where it offers one, else the toolkit's own.
-void WaylandWindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
+void WaylandWindowSystem::SetFlagsInPlace(Qt::WindowFlags flags,
                                           const std::function<void()>& moved) {
-  if (auto* frame = FindHelper<CompositorFrame>(window)) {
+  if (frame) {
     frame->SetFlags(flags, moved);
   } else {
     SetToolkitFrameInPlace(window, flags, moved);
   }
 }
 
-// xdg-shell gives a window no way to ask to stay above others, and no compositor keeps one
-// there unasked.
-bool WaylandWindowSystem::KeepsAbove(QWidget& /*window*/) { return false; }
+}  // namespace
+
+std::unique_ptr<WindowSystem> MakeWaylandWindowSystem(QWidget& window) {
+  return std::make_unique<WaylandWindowSystem>(window);
+}
 
 }  // namespace gui::qt

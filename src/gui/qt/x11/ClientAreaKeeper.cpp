@@ -35,28 +35,29 @@ KeeperStep JudgeClientArea(QRect wanted, QRect now, std::initializer_list<QMargi
 
 ClientAreaKeeper::ClientAreaKeeper(QWindow& window, QRect clientArea, QMargins lastFrame,
                                    std::function<void()> moved)
-    : QObject(&window),
-      handle(window),
-      wanted(clientArea),
-      frame(lastFrame),
-      onMoved(std::move(moved)) {
-  setObjectName(Name);
+    : handle(&window), wanted(clientArea), frame(lastFrame), onMoved(std::move(moved)) {
   window.installEventFilter(this);
   settle.setSingleShot(true);
   connect(&settle, &QTimer::timeout, this, [this] { Leave(); });
   settle.start(FirstAnswer);
 }
 
+ClientAreaKeeper::~ClientAreaKeeper() {
+  if (handle) handle->removeEventFilter(this);
+}
+
 bool ClientAreaKeeper::eventFilter(QObject* /*watched*/, QEvent* event) {
-  if (leaving || (event->type() != QEvent::Move && event->type() != QEvent::Resize)) return false;
-  const QRect now = handle.geometry();
+  if (leaving || !handle || (event->type() != QEvent::Move && event->type() != QEvent::Resize)) {
+    return false;
+  }
+  const QRect now = handle->geometry();
   if (now.topLeft() != wanted.topLeft() && onMoved) std::exchange(onMoved, nullptr)();
-  switch (JudgeClientArea(wanted, now, {frame, handle.frameMargins()},
-                          handle.windowState() == Qt::WindowNoState)) {
+  switch (JudgeClientArea(wanted, now, {frame, handle->frameMargins()},
+                          handle->windowState() == Qt::WindowNoState)) {
     case KeeperStep::Keep: break;
     case KeeperStep::PutBack:
       QTimer::singleShot(0, this, [this] {
-        if (!leaving) handle.setGeometry(wanted);
+        if (!leaving && handle) handle->setGeometry(wanted);
       });
       break;
     case KeeperStep::Leave: Leave(); return false;
@@ -68,8 +69,7 @@ bool ClientAreaKeeper::eventFilter(QObject* /*watched*/, QEvent* event) {
 void ClientAreaKeeper::Leave() {
   leaving = true;
   settle.stop();
-  setObjectName(QString());
-  deleteLater();
+  if (handle) handle->removeEventFilter(this);
 }
 
 }  // namespace gui::qt

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <functional>
@@ -28,18 +29,22 @@ KeeperStep JudgeClientArea(QRect wanted, QRect now, std::initializer_list<QMargi
 // which moves or resizes the client area by the frame's size. Whatever order those answers
 // come in, each is undone until the window settles, so that the digits stay where they are on
 // screen. A move or resize that the frame does not explain (a drag, a resize, a maximize) is
-// the user's or the window manager's own: it stands, and the keeper goes. Where the window
-// manager leaves the client area alone (openbox, KWin), nothing comes and the keeper goes after
+// the user's or the window manager's own: it stands, and the keeper stops. Where the window
+// manager leaves the client area alone (openbox, KWin), nothing comes and the keeper stops after
 // a while, having done nothing.
 class ClientAreaKeeper : public QObject {
  public:
-  // Found again by this name: the class has no meta-object information of its own.
-  static constexpr const char* Name = "ClientAreaKeeper";
-
   // moved: called once, when the client area is first seen away from its place.
   ClientAreaKeeper(QWindow& window, QRect clientArea, QMargins lastFrame,
                    std::function<void()> moved);
+  ~ClientAreaKeeper() override;
+  ClientAreaKeeper(const ClientAreaKeeper&) = delete;
+  ClientAreaKeeper& operator=(const ClientAreaKeeper&) = delete;
+  ClientAreaKeeper(ClientAreaKeeper&&) = delete;
+  ClientAreaKeeper& operator=(ClientAreaKeeper&&) = delete;
 
+  // Whether it still keeps the client area where it was wanted.
+  [[nodiscard]] bool Keeping() const { return !leaving; }
   [[nodiscard]] QRect Wanted() const { return wanted; }
 
  protected:
@@ -48,7 +53,7 @@ class ClientAreaKeeper : public QObject {
  private:
   void Leave();
 
-  QWindow& handle;
+  QPointer<QWindow> handle;
   QRect wanted;
   QMargins frame;
   std::function<void()> onMoved;

@@ -25,11 +25,8 @@ bool CompositingManagerRuns(xcb_connection_t& connection) {
   return owner && owner->owner != XCB_NONE;
 }
 
-CompositorWatch::CompositorWatch(QObject& parent, xcb_connection_t& connection,
-                                 std::function<void()> changed)
-    : QObject(&parent), server(connection), onChange(std::move(changed)) {
-  setObjectName(Name);
-}
+CompositorWatch::CompositorWatch(xcb_connection_t& connection, std::function<void()> changed)
+    : server(connection), onChange(std::move(changed)) {}
 
 void CompositorWatch::Start() {
   if (started) return;

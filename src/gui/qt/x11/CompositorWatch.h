@@ -16,12 +16,9 @@ bool CompositingManagerRuns(xcb_connection_t& connection);
 // Calls changed whenever a compositing manager starts or stops on the first screen (the owner
 // of its selection changes, its window goes or its connection closes), once started: asking
 // the server costs two waits, spent only once see-through is first wanted, not at start-up.
-// Lives as long as its parent.
 class CompositorWatch : public QObject, public QAbstractNativeEventFilter {
  public:
-  static constexpr const char* Name = "murvikCompositorWatch";
-
-  CompositorWatch(QObject& parent, xcb_connection_t& connection, std::function<void()> changed);
+  CompositorWatch(xcb_connection_t& connection, std::function<void()> changed);
   ~CompositorWatch() override;
   CompositorWatch(const CompositorWatch&) = delete;
   CompositorWatch& operator=(const CompositorWatch&) = delete;

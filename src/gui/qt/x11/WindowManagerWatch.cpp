@@ -15,10 +15,8 @@ constexpr auto Quiet = std::chrono::milliseconds(250);
 
 // Three waits for the server in all, before the window is first shown: its root window's event
 // mask with the atoms, then the announcement.
-WindowManagerWatch::WindowManagerWatch(QObject& parent, xcb_connection_t& xcb,
-                                       std::function<void()> changed)
-    : QObject(&parent), connection(xcb), onChange(std::move(changed)) {
-  setObjectName(Name);
+WindowManagerWatch::WindowManagerWatch(xcb_connection_t& xcb, std::function<void()> changed)
+    : connection(xcb), onChange(std::move(changed)) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(&connection)).data;
   if (screen != nullptr) root = screen->root;
   const auto rootAttributes = xcb_get_window_attributes(&connection, root);

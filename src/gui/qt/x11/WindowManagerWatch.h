@@ -16,12 +16,9 @@ namespace gui::qt {
 // that ends or crashes leaves the root's properties behind, but its window goes). Each change
 // calls back once the burst of events around it is over (a window manager being replaced
 // clears and sets them in turn). Keeps the last answer, so that asking costs the server nothing.
-// Lives as long as its parent, and is found among its children by Name.
 class WindowManagerWatch : public QObject, public QAbstractNativeEventFilter {
  public:
-  static constexpr const char* Name = "WindowManagerWatch";
-
-  WindowManagerWatch(QObject& parent, xcb_connection_t& connection, std::function<void()> changed);
+  WindowManagerWatch(xcb_connection_t& connection, std::function<void()> changed);
   ~WindowManagerWatch() override;
   WindowManagerWatch(const WindowManagerWatch&) = delete;
   WindowManagerWatch& operator=(const WindowManagerWatch&) = delete;

@@ -1,14 +1,13 @@
 #include "gui/qt/x11/X11WindowSystem.h"
-#include "gui/qt/QtFindHelper.h"
 
 #include <xcb/shape.h>
 #include <xcb/xcbext.h>
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVariant>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -87,28 +86,55 @@ void SetNetWmState(xcb_connection_t* connection, QWidget& window, const char* st
   xcb_flush(connection);
 }
 
-// The frame's size around a window, as the window manager last told it; kept on the window, so
-// that a frame coming back is known by the size it had before it went.
-constexpr const char* LastFrameProperty = "murvikLastFrame";
+// The X11 side for one window; what it keeps for the window lives and goes with it.
+class X11WindowSystem : public WindowSystem {
+ public:
+  X11WindowSystem(QWidget& window, Followers followers);
 
-QMargins LastFrame(const QWindow& window) {
-  return window.property(LastFrameProperty).value<QMargins>();
+  void DemandAttention(bool enabled) override;
+  void SeeThrough(QRgb key) override;
+  void SeeThroughOff() override;
+  void SetFlagsInPlace(Qt::WindowFlags flags, const std::function<void()>& moved) override;
+  bool KeepsAbove() override;
+
+ private:
+  QWidget& window;
+  xcb_connection_t* connection;
+  SeeThroughCover cover;
+  // Both on the toolkit's connection; none without one.
+  std::unique_ptr<WindowManagerWatch> windowManager;
+  std::unique_ptr<CompositorWatch> compositor;
+  // The last frame change's, until the next one.
+  std::unique_ptr<ClientAreaKeeper> keeper;
+  // The frame's size around the window, as the window manager last told it, so that a frame
+  // coming back is known by the size it had before it went.
+  QMargins lastFrame;
+};
+
+// Every X11 window gets an alpha channel (the cover's), so that see-through can be done by it
+// whenever a compositing manager runs, also one that starts after the window was made (the
+// visual is chosen once, when the window is made). Without a compositing manager the server
+// shows the colours alone, which the window paints opaque. A window manager that takes over
+// asks the window for the above state again, in case the one before took it away on leaving.
+X11WindowSystem::X11WindowSystem(QWidget& owner, Followers followers)
+    : window(owner), connection(Connection()), cover(owner) {
+  if (connection == nullptr) return;
+  auto keepsAboveChanged = [this, changed = std::move(followers.keepsAboveChanged)] {
+    if (window.isVisible() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+        KeepsAbove()) {
+      SetNetWmState(connection, window, "_NET_WM_STATE_ABOVE", true);
+    }
+    changed();
+  };
+  windowManager = std::make_unique<WindowManagerWatch>(*connection, std::move(keepsAboveChanged));
+  compositor = std::make_unique<CompositorWatch>(*connection, std::move(followers.seeThroughStale));
 }
 
-void RememberFrame(QWindow& window) {
-  if (!window.frameMargins().isNull())
-    window.setProperty(LastFrameProperty, QVariant::fromValue(window.frameMargins()));
-}
-
-}  // namespace
-
-void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                                      const std::function<void()>& moved) {
+void X11WindowSystem::SetFlagsInPlace(Qt::WindowFlags flags, const std::function<void()>& moved) {
   QWindow* handle = window.windowHandle();
-  RememberFrame(*handle);
+  if (!handle->frameMargins().isNull()) lastFrame = handle->frameMargins();
   // A change of the frame is asked of the window without its see-through shape.
   std::optional<ShapeLiftedForFrameChange> unshaped;
-  xcb_connection_t* connection = Connection();
   if (connection != nullptr && (handle->flags() ^ flags).testFlag(Qt::FramelessWindowHint)) {
     unshaped.emplace(connection, static_cast<xcb_window_t>(window.winId()));
   }
@@ -119,52 +145,18 @@ void X11WindowSystem::SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
   // A change that comes before the window manager's answer to the one before keeps the place
   // that one kept.
   QRect clientArea = handle->geometry();
-  if (auto* earlier = FindHelper<ClientAreaKeeper>(*handle)) {
-    clientArea = earlier->Wanted();
-    delete earlier;
-  }
+  if (keeper && keeper->Keeping()) clientArea = keeper->Wanted();
+  keeper.reset();
   handle->setFlags(flags);
   handle->setGeometry(clientArea);
-  // Owned by the window, gone once the window has settled.
-  new ClientAreaKeeper(*handle, clientArea, LastFrame(*handle), moved);
+  keeper = std::make_unique<ClientAreaKeeper>(*handle, clientArea, lastFrame, moved);
 }
 
-// The window's own watch keeps the answer; asked anew only for a window without one.
-bool X11WindowSystem::KeepsAbove(QWidget& window) {
-  if (const auto* watch = FindHelper<WindowManagerWatch>(window)) return watch->KeepsAbove();
-  xcb_connection_t* connection = Connection();
-  return connection != nullptr && WindowManagerAnnounces(connection, "_NET_WM_STATE_ABOVE");
-}
+// The window manager watch keeps the answer, so asking costs the server nothing.
+bool X11WindowSystem::KeepsAbove() { return windowManager && windowManager->KeepsAbove(); }
 
-// A window manager that takes over asks the window for the above state again, in case the one
-// before took it away on leaving.
-void X11WindowSystem::FollowKeepsAbove(QWidget& window, const std::function<void()>& changed) {
-  xcb_connection_t* connection = Connection();
-  if (connection == nullptr) return;
-  auto onChange = [this, connection, &window, changed] {
-    if (window.isVisible() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
-        KeepsAbove(window)) {
-      SetNetWmState(connection, window, "_NET_WM_STATE_ABOVE", true);
-    }
-    changed();
-  };
-  new WindowManagerWatch(window, *connection, std::move(onChange));  // owned by the window
-}
-
-// Every X11 window gets an alpha channel, so that see-through can be done by it whenever a
-// compositing manager runs, also one that starts after the window was made (the visual is
-// chosen once, when the window is made). Without a compositing manager the server shows the
-// colours alone, which the window paints opaque.
-void X11WindowSystem::Prepare(QWidget& window) { PrepareAlpha(window); }
-
-void X11WindowSystem::FollowSeeThrough(QWidget& window, const std::function<void()>& redo) {
-  if (xcb_connection_t* connection = Connection()) {
-    new CompositorWatch(window, *connection, redo);  // owned by the window
-  }
-}
-
-void X11WindowSystem::DemandAttention(QWidget& window, bool enabled) {
-  if (xcb_connection_t* connection = Connection()) {
+void X11WindowSystem::DemandAttention(bool enabled) {
+  if (connection != nullptr) {
     SetNetWmState(connection, window, "_NET_WM_STATE_DEMANDS_ATTENTION", enabled);
   }
 }
@@ -177,12 +169,11 @@ void X11WindowSystem::DemandAttention(QWidget& window, bool enabled) {
 // (and on XWayland, whose compositor KWin draws a cut window's picture whole) the bounding shape
 // keeps every pixel that is not the key, one rectangle per run in a row, so the see-through
 // parts follow the digits exactly at any scale, and clicks there fall through.
-void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
-  xcb_connection_t* connection = Connection();
+void X11WindowSystem::SeeThrough(QRgb key) {
   if (connection == nullptr) return;
-  if (auto* watch = FindHelper<CompositorWatch>(window)) watch->Start();
+  if (compositor) compositor->Start();
   const bool alpha = HasAlpha(connection, window);
-  const QImage rendered = alpha ? CoverKeyPixels(window, key) : RenderInDevicePixels(window);
+  const QImage rendered = alpha ? cover.Cover(key) : RenderInDevicePixels(window);
   key |= 0xFF000000U;
   std::vector<xcb_rectangle_t> rectangles;
   for (int row = 0; row < rendered.height(); ++row) {
@@ -204,13 +195,19 @@ void X11WindowSystem::SeeThrough(QWidget& window, QRgb key) {
   xcb_flush(connection);
 }
 
-void X11WindowSystem::SeeThroughOff(QWidget& window) {
-  RemoveKeyCover(window);
-  xcb_connection_t* connection = Connection();
+void X11WindowSystem::SeeThroughOff() {
+  cover.Remove();
   if (connection == nullptr) return;
   SetShape(connection, window, XCB_SHAPE_SK_BOUNDING, nullptr);
   SetShape(connection, window, XCB_SHAPE_SK_INPUT, nullptr);
   xcb_flush(connection);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> MakeX11WindowSystem(QWidget& window,
+                                                  WindowSystem::Followers followers) {
+  return std::make_unique<X11WindowSystem>(window, std::move(followers));
 }
 
 }  // namespace gui::qt

@@ -1,20 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "gui/qt/session/WindowSystem.h"
 
 namespace gui::qt {
 
-class X11WindowSystem : public WindowSystem {
- public:
-  void Prepare(QWidget& window) override;
-  void DemandAttention(QWidget& window, bool enabled) override;
-  void SeeThrough(QWidget& window, QRgb key) override;
-  void SeeThroughOff(QWidget& window) override;
-  void FollowSeeThrough(QWidget& window, const std::function<void()>& redo) override;
-  void SetFlagsInPlace(QWidget& window, Qt::WindowFlags flags,
-                       const std::function<void()>& moved) override;
-  bool KeepsAbove(QWidget& window) override;
-  void FollowKeepsAbove(QWidget& window, const std::function<void()>& changed) override;
-};
+// The X11 side, for a window of the xcb platform.
+std::unique_ptr<WindowSystem> MakeX11WindowSystem(QWidget& window,
+                                                  WindowSystem::Followers followers);
 
 }  // namespace gui::qt
