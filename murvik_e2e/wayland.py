@@ -13,19 +13,15 @@ import re
 import shutil
 import subprocess
 import tempfile
-import time
 
 from .pictures import ROOT
 from .processes import Processes, still_running
 from .program import Program, program_command
 from .servers import start_x_server
 from .waiting import wait_until
-from .x11 import Display
+from .x11 import MENU_ITEMS, Display, menu_index
 
 SOCKET = "murvik-wayland"
-# Between the two clicks of a double click: a quick person's, well inside the double-click
-# interval.
-DOUBLE_CLICK_GAP_MS = 150
 
 WESTON_INI = """[core]
 idle-time=0
@@ -84,9 +80,28 @@ exec swaybg -c '{wallpaper}'
 """
 
 
+class CompositorScreen(Display):
+    """The Xvfb a compositor shows on, as a user's monitor: clicks there enter the compositor."""
+
+    def pointer_to(self, x, y):
+        # A compositor tells a client where the pointer is only when it moves.
+        self.xdotool("mousemove", x - 4, y, "sleep", 0.1, "mousemove", x, y, "sleep", 0.2)
+
+    def after_click(self, button):
+        if button == 1:  # out of the pictures, with no hint shown
+            self.xdotool("mousemove", 1, 1)
+
+
 class Session:
     """compositor: "mutter", "weston", "kwin", "sway" or "phoc"; xwayland: whether the session
     offers X11 clients (KWin, sway and phoc always do)."""
+
+    # What each compositor's session offers the walk: whether the compositor names its
+    # windows with their places (weston-debug, swaymsg), and whether the first click on a new
+    # window only focuses it (else the compositor focuses a new window itself; phoc takes a
+    # press on a native window's drawn caption for a move that maximizes it).
+    NAMES_WINDOWS = ("weston", "sway")
+    FOCUSED_BY_FIRST_CLICK = ("weston", "mutter")
 
     def __init__(self, compositor, xwayland, size=(1024, 768)):
         self.compositor, self.xwayland, self.size = compositor, xwayland, size
@@ -97,7 +112,8 @@ class Session:
         if compositor == "sway" and os.geteuid() == 0:
             self._hand_runtime_to_sway_user()
         artifacts = os.path.join(os.environ.get("MURVIK_ARTIFACTS", self.workdir), compositor)
-        self.screen = Display(dict(os.environ), artifacts)
+        self.screen = CompositorScreen(dict(os.environ), artifacts)
+        self.greyed_items = ()  # menu items the clock shows greyed out here
         self.x11 = None  # XWayland as its clients see it
         self.clock = None
 
@@ -272,21 +288,13 @@ class Session:
     # -- a user's hands on the screen ---------------------------------------------------------
 
     def click(self, x, y, button=1, repeat=1):
-        """Clicks as Display.click does, after moving onto the spot: a compositor tells a
-        client where the pointer is only when it moves. The clicks of a double click are as far
-        apart as a person's: under mutter a second press that comes while mutter is still
-        taking the frame away (80 ms after the first, now and then) goes to mutter, not to
-        the window."""
-        self.screen._apart_from_last_click()
-        self.screen.xdotool("mousemove", x - 4, y, "sleep", 0.1, "mousemove", x, y, "sleep", 0.2,
-                            "click", "--repeat", repeat, "--delay", DOUBLE_CLICK_GAP_MS, button)
-        if button == 1:  # out of the pictures, with no hint shown
-            self.screen.xdotool("mousemove", 1, 1)
-        self.screen._last_click = time.monotonic()
+        """A click on the screen, as Display.click."""
+        self.screen.click(x, y, button, repeat)
 
-    def choose_menu_item(self, from_bottom, at):
-        """Opens the context menu at a screen point and picks an item by the keyboard, counted
-        from the bottom (1: the last), as a menu's position differs between compositors."""
+    def choose_menu_item(self, item, at):
+        """Opens the context menu at a screen point and picks the item (its text) by the
+        keyboard, counted from the bottom, as a menu's place differs between compositors and
+        a native one is no window of its own to find; greyed items are passed over."""
         x, y = at
         around = (max(0, x - 150), max(0, y - 100), min(self.size[0], x + 150),
                   min(self.size[1], y + 100))
@@ -297,7 +305,11 @@ class Session:
             lambda s: sum(before.pixel(px, py) != s.pixel(px, py)
                           for py in range(around[1], around[3], 2)
                           for px in range(around[0], around[2], 2)) > 300, 10, "the menu")
-        self.screen.key(*["Up"] * from_bottom, "Return", delay=100)
+        if item in self.greyed_items:
+            raise AssertionError(f"{item!r} is greyed out here")
+        below = MENU_ITEMS[menu_index(item):]
+        ups = len([other for other in below if other not in self.greyed_items])
+        self.screen.key(*["Up"] * ups, "Return", delay=100)
         self.screen.xdotool("mousemove", 1, 1)  # out of the pictures
 
     # -- the program -------------------------------------------------------------------------
@@ -322,6 +334,12 @@ class Session:
         return still_running(self.clock, "the program", self.clock.log)
 
     # -- the compositor's own view of its windows ---------------------------------------------
+
+    def names_windows(self):
+        return self.compositor in self.NAMES_WINDOWS
+
+    def first_click_focuses(self):
+        return self.compositor in self.FOCUSED_BY_FIRST_CLICK
 
     def toplevels(self):
         """{title: (x0, y0, x1, y1)} of weston's or sway's top-level windows, on the screen: all

@@ -100,7 +100,7 @@ class Storms(unittest.TestCase):
 
             # Still right: Reset shows the set time again, in black digits (which the dark
             # scheme hides), on the background of the scheme the parity says.
-            desktop.choose_menu_item(0, self.empty_spot)
+            desktop.choose_menu_item("Terugzetten", self.empty_spot)
             wait_until(lambda: desktop.title() == caption(count), 5, what="the set time")
             self.assertEqual(desktop.frame_extents(self.window) != (0, 0, 0, 0), border)
             desktop.move_pointer(0, 0)
