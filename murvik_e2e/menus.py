@@ -28,11 +28,11 @@ def menu_of_display(display):
     return find
 
 
-def assert_above_greyed(test, screen, spot, opener=None, find_menu=menu_in_picture):
-    """"Altijd boven" greyed out and unchecked in the menu opened at spot (a spot of the clock
-    that the menu does not cover), the items around it as usual. screen: the display the
-    pictures are taken of; opener: whose click opens the menu (XWayland's pointer), else the
-    screen's."""
+def assert_above_shown(test, screen, spot, greyed, opener=None, find_menu=menu_in_picture):
+    """"Altijd boven" shown greyed out and unchecked (greyed), or in dark text like the items
+    around it, in the menu opened at spot (a spot of the clock that the menu does not cover).
+    screen: the display the pictures are taken of; opener: whose click opens the menu
+    (XWayland's pointer), else the screen's; find_menu(before, after, spot): the menu's box."""
     before = screen.screenshot()
     (opener or screen).click(*spot, button=3)
     found = []
@@ -50,9 +50,13 @@ def assert_above_greyed(test, screen, spot, opener=None, find_menu=menu_in_pictu
     rows = [(mx0, my0 + (my1 - my0) * n // 3, mx1, my0 + (my1 - my0) * (n + 1) // 3)
             for n in range(3)]
     text = [menu.count(is_dark, row) for row in rows]
-    greyed = menu.count(lambda p: 80 <= max(p) and min(p) < 200, rows[1])
-    test.assertTrue(text[0] > 50 and text[2] > 50 and text[1] == 0 and greyed > 50,
-                    f'"Altijd boven" greyed out: dark text per row {text}, greyed pixels '
-                    f"{greyed} in the middle of the menu at {found[0]}")
+    grey = menu.count(lambda p: 80 <= max(p) and min(p) < 200, rows[1])
+    seen = f"dark text per row {text}, greyed pixels {grey} in the middle of the menu at " \
+           f"{found[0]}"
+    test.assertTrue(text[0] > 50 and text[2] > 50, f"the menu's first and last item: {seen}")
+    if greyed:
+        test.assertTrue(text[1] == 0 and grey > 50, f'"Altijd boven" greyed out: {seen}')
+    else:
+        test.assertGreater(text[1], 50, f'"Altijd boven" in dark text: {seen}')
     screen.key("Escape")
     screen.screenshot_until(lambda s: find_menu(before, s, spot) is None, 10, "the menu closed")

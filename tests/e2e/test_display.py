@@ -9,7 +9,7 @@ import unittest
 
 from murvik_e2e import (Desktop, caption, is_black, is_dark, is_root, is_white, main, minutes_of,
                         sessions, wait_until)
-from murvik_e2e.menus import assert_above_greyed, menu_of_display
+from murvik_e2e.menus import assert_above_shown, menu_of_display
 
 FAST_CLOCK = ["faketime", "-f", "+0 x60"]
 
@@ -87,8 +87,8 @@ class DisplayCommands(unittest.TestCase):
 
             # Altijd boven sets and clears the window manager's above state.
             if not expected.expects("above"):
-                assert_above_greyed(self, desktop, empty_spot,
-                                    find_menu=menu_of_display(desktop))
+                assert_above_shown(self, desktop, empty_spot, greyed=True,
+                                   find_menu=menu_of_display(desktop))
             desktop.choose_menu_item("Altijd boven", empty_spot)
             wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
             in_place()

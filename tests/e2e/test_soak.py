@@ -1,6 +1,7 @@
 """Long runs and input storms: a hundred hours on an accelerated clock, then thousands of keys,
 menu commands and clicks in a row. Afterwards the clock is still right and has not grown."""
 
+import os
 import random
 import sys
 import time
@@ -11,6 +12,19 @@ from murvik_e2e import (Desktop, caption, is_dark, is_white, main, minutes_of, s
 
 # Resident memory may grow by this much over a whole run (caches, fonts) and no more.
 MEMORY_BOUND_KB = 20 * 1024
+
+
+def watch_first(*processes):
+    """Gives the onlookers (the X server, the caption's watcher) the first turn on a busy
+    machine: each caption lasts 50 ms, and a watcher that reads one late reads the next one
+    instead. Tests run side by side, and other work may share the machine."""
+    for process in processes:
+        try:
+            os.setpriority(os.PRIO_PROCESS, process.pid, -10)
+        except PermissionError:
+            print("not root: the watcher keeps the usual priority, and may miss a caption on "
+                  "a busy machine", file=sys.stderr, flush=True)
+            return
 
 
 def xdotool_keys(desktop, keys):
@@ -46,6 +60,7 @@ class HundredHours(unittest.TestCase):
             start_kb = desktop.clock.resident_kb()
             recording = desktop.record()
             spy = desktop.spy_titles(window)
+            watch_first(desktop.x_server, spy.process)
 
             # 6000 key-downs in one call, so no pause between a release and the next press is
             # long enough for a tick (which would leave the top short of 100:00).

@@ -11,7 +11,7 @@ import unittest
 
 import murvik_e2e
 from murvik_e2e import caption, is_dark, is_white, minutes_of, sessions, wait_until
-from murvik_e2e.menus import assert_above_greyed, menu_of_display
+from murvik_e2e.menus import assert_above_shown, menu_of_display
 from murvik_e2e.program import program_command
 from murvik_e2e.wayland import Session
 
@@ -112,8 +112,8 @@ class WaylandSessions(unittest.TestCase):
         row = [px for px in range(x, x + width) if is_white(shot.pixel(px, digits_spot[1]))]
         menu_spot = (row[-1 - len(row) // 8], digits_spot[1])
         if not expected.expects("above"):
-            assert_above_greyed(self, screen, menu_spot, opener=x11,
-                                find_menu=menu_of_display(x11))
+            assert_above_shown(self, screen, menu_spot, greyed=True, opener=x11,
+                               find_menu=menu_of_display(x11))
         x11.choose_menu_item("Altijd boven", menu_spot)
         wait_until(lambda: "_NET_WM_STATE_ABOVE" in x11.wm_state(), 10, what="above")
         # A window opened afterwards, partly over the clock's bottom edge, and focused by a
@@ -248,11 +248,9 @@ class WaylandSessions(unittest.TestCase):
             bare = dark.bounding_box(black, framed)
         empty_spot = (bare[0] + 30, bare[3] - 30)
 
-        if expected.expects("above", sessions.GREYED):
-            assert_above_greyed(self, screen, empty_spot, opener=session)
-        else:
-            raise AssertionError('the table says "Altijd boven" works on a native window; '
-                                 "a native Wayland window has no way to stay above")
+        above = expected.expects("above", sessions.GREYED)
+        assert_above_shown(self, screen, empty_spot, greyed=above, opener=session)
+        self.assertTrue(above, "a native Wayland window has no way to stay above")
 
         # Transparant: the desktop where black was, the white digits solid, no black left.
         session.choose_menu_item("Transparant", empty_spot)
@@ -295,7 +293,12 @@ class WaylandSessions(unittest.TestCase):
             session.click(x0 + 100, y0 + 15)
         screen.key("Prior")
         wait_until(lambda: caption(1) in titles(), 10, what="one minute set")
-        wait_until(lambda: caption(0) in titles(), 30, what=f"the countdown: {titles()}")
+        # On a busy machine the key may stay down long enough for Qt's repeat (fast too):
+        # then more minutes are set, each 6 s here.
+        time.sleep(1)
+        minutes = max(minutes_of(title) or 0 for title in titles())
+        wait_until(lambda: caption(0) in titles(), 30 + 6 * minutes,
+                   what=f"the countdown from {minutes} minutes: {titles()}")
         attention = expected.cell("attention").state
         if attention == sessions.NO:
             # The compositor offers no way to ask: no activation global in its list.
