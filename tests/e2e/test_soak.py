@@ -14,13 +14,15 @@ from murvik_e2e import (Desktop, caption, is_dark, is_white, main, minutes_of, s
 MEMORY_BOUND_KB = 20 * 1024
 
 
-def watch_first(*processes):
-    """Gives the onlookers (the X server, the caption's watcher) the first turn on a busy
-    machine: each caption lasts 50 ms, and a watcher that reads one late reads the next one
-    instead. Tests run side by side, and other work may share the machine."""
-    for process in processes:
+def first_turn(*pids):
+    """Gives the clock and its onlookers (the X server, the caption's watcher) the first turn on
+    a busy machine: each caption lasts 50 ms, a watcher that reads one late reads the next one
+    instead, and a clock held up that long may show two minutes as one. Tests run side by side,
+    and other work may share the machine (at a load of 8 on two cores, 6 of 6000 captions were
+    missed without it)."""
+    for pid in pids:
         try:
-            os.setpriority(os.PRIO_PROCESS, process.pid, -10)
+            os.setpriority(os.PRIO_PROCESS, pid, -10)
         except PermissionError:
             print("not root: the watcher keeps the usual priority, and may miss a caption on "
                   "a busy machine", file=sys.stderr, flush=True)
@@ -60,11 +62,14 @@ class HundredHours(unittest.TestCase):
             start_kb = desktop.clock.resident_kb()
             recording = desktop.record()
             spy = desktop.spy_titles(window)
-            watch_first(desktop.x_server, spy.process)
+            first_turn(desktop.x_server.pid, spy.process.pid, desktop.clock.own_pid())
 
             # 6000 key-downs in one call, so no pause between a release and the next press is
-            # long enough for a tick (which would leave the top short of 100:00).
-            xdotool_keys(desktop, ["Prior"] * 6000)
+            # long enough for a tick (which would leave the top short of 100:00); typed with
+            # the first turn too, as a typist held up for 50 ms lets a minute pass (16 did at a
+            # load of 12 on two cores).
+            desktop.run(["nice", "-n", "-10", "xdotool", "key", "--delay", "0"] +
+                        ["Prior"] * 6000, timeout=300)
             seen = spy.until(lambda title: title == caption(0), 600)
             spy.close()
 

@@ -42,7 +42,7 @@ class WaylandSessions(unittest.TestCase):
         clock chooses X11 there by itself."""
         screen, x11, name = session.screen, session.x11, session.compositor
         desktop = session.desktop()
-        session.start_clock()
+        session.start_clock(extra_env=expected.env)
         window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
                             90, 0.2, "the clock's window on XWayland")
         x11.window = window
@@ -143,7 +143,7 @@ class WaylandSessions(unittest.TestCase):
         # the window manager marks it as asking for attention (mutter ignores a window in
         # full view).
         session.stop_clock()
-        session.start_clock(prefix=FAST_CLOCK)
+        session.start_clock(extra_env=expected.env, prefix=FAST_CLOCK)
         window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
                             90, 0.2, "the fast clock's window")
         x11.window = window
