@@ -72,7 +72,7 @@ def white_digit(desktop):
     desktop.click(*middle)
     wait_until(lambda: desktop.frame(desktop.window) not in (None, (0, 0, 0, 0)), 10,
                what="the frame back")
-    desktop.choose_menu_item(2, middle)
+    desktop.choose_menu_item("Transparant", middle)
     shot = desktop.screenshot_until(lambda s: is_root(s.pixel(x + 20, y + height - 20)), 10,
                                     "the desktop through the window")
     return next((px, py) for py in range(y + height // 4, y + height * 3 // 4, 3)

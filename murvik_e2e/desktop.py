@@ -21,13 +21,14 @@ START_SECONDS = float(os.environ.get("MURVIK_START_SECONDS", "90"))
 
 class Desktop(Display):
     """Xvfb, a window manager (MURVIK_WINDOW_MANAGER, else openbox) and, with sound, PulseAudio
-    with a null sink; a context manager that stops all it started. Screenshots named in a test are kept in MURVIK_ARTIFACTS (or artifacts)."""
+    with a null sink; a context manager that stops all it started. Screenshots named in a test
+    are kept in MURVIK_ARTIFACTS (or artifacts). env: more environment for all on it."""
 
     def __init__(self, sound=False, root_color="#3366cc", size=(1280, 800), artifacts=None,
-                 window_manager=None):
+                 window_manager=None, env=None):
         self.workdir = tempfile.mkdtemp(prefix="murvik-e2e-")
         os.chmod(self.workdir, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=self.workdir)
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.workdir, **(env or {}))
         super().__init__(env, artifacts or os.environ.get("MURVIK_ARTIFACTS", self.workdir))
         self.sound, self.root_color, self.size = sound, root_color, size
         self.processes = Processes()
@@ -137,7 +138,7 @@ class Desktop(Display):
         self.click(*digits)
         wait_until(lambda: self.frame_extents(self.window) != (0, 0, 0, 0), 10,
                    what="the frame")
-        self.choose_menu_item(2, menu_at)
+        self.choose_menu_item("Transparant", menu_at)
         return self.screenshot_until(lambda s: is_root(s.pixel(*empty)), 10,
                                      "the desktop through the window", "see-through")
 

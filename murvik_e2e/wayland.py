@@ -13,19 +13,17 @@ import re
 import shutil
 import subprocess
 import tempfile
-import time
+from dataclasses import dataclass
+from typing import Callable
 
 from .pictures import ROOT
 from .processes import Processes, still_running
 from .program import Program, program_command
 from .servers import start_x_server
 from .waiting import wait_until
-from .x11 import Display
+from .x11 import MENU_ITEMS, Display, menu_index
 
 SOCKET = "murvik-wayland"
-# Between the two clicks of a double click: a quick person's, well inside the double-click
-# interval.
-DOUBLE_CLICK_GAP_MS = 150
 
 WESTON_INI = """[core]
 idle-time=0
@@ -84,20 +82,142 @@ exec swaybg -c '{wallpaper}'
 """
 
 
+class CompositorScreen(Display):
+    """The Xvfb a compositor shows on, as a user's monitor: clicks there enter the compositor."""
+
+    def pointer_to(self, x, y):
+        # A compositor tells a client where the pointer is only when it moves.
+        self.xdotool("mousemove", x - 4, y, "sleep", 0.1, "mousemove", x, y, "sleep", 0.2)
+
+    def after_click(self, button):
+        if button == 1:  # out of the pictures, with no hint shown
+            self.xdotool("mousemove", 1, 1)
+
+
+def _write_files(session, files):
+    """Files of the session's own, by their paths below its folder."""
+    for name, text in files.items():
+        path = os.path.join(session.workdir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as file:
+            file.write(text)
+
+
+def _mutter(session, env):
+    argv = ["mutter", "--nested", "--wayland", f"--wayland-display={SOCKET}"]
+    return argv + ([] if session.xwayland else ["--no-x11"]), env
+
+
+def _weston(session, env):
+    _write_files(session, {"weston.ini": WESTON_INI})
+    width, height = session.size
+    argv = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={SOCKET}",
+            f"--width={width}", f"--height={height}",
+            f"--config={os.path.join(session.workdir, 'weston.ini')}", "--debug"]
+    return argv + ["--xwayland"] * session.xwayland, env
+
+
+def _sway(session, env):
+    _write_files(session, {"sway.config": SWAY_CONFIG.format(wallpaper=WALLPAPER)})
+    # As root, setpriv turns into sway as that user (runuser would stay, as its parent, and
+    # keep a signal meant for sway to itself).
+    argv = ["setpriv", f"--reuid={SWAY_USER}", f"--regid={SWAY_USER}",
+            "--init-groups"] if os.geteuid() == 0 else []
+    argv += ["env", "-i", f"DISPLAY={env['DISPLAY']}", f"XDG_RUNTIME_DIR={session.runtime}",
+             "WLR_BACKENDS=x11", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
+             "sway", "-c", os.path.join(session.workdir, "sway.config")]
+    return argv, env
+
+
+def _phoc(session, env):
+    """phoc on wlroots' X11 backend, drawing with pixman, its settings in a file of the
+    session's own."""
+    _write_files(session, {
+        "phoc.ini": PHOC_INI, "session.sh": PHOC_SESSION.format(wallpaper=WALLPAPER),
+        os.path.join("config", "glib-2.0", "settings", "keyfile"): PHOC_SETTINGS})
+    argv = ["phoc", "-C", os.path.join(session.workdir, "phoc.ini"), "-E",
+            "sh " + os.path.join(session.workdir, "session.sh")]
+    return argv, dict(env, WLR_BACKENDS="x11", WLR_RENDERER="pixman",
+                      WLR_LIBINPUT_NO_DEVICES="1", GSETTINGS_BACKEND="keyfile",
+                      XDG_CONFIG_HOME=os.path.join(session.workdir, "config"))
+
+
+def _kwin(session, env):
+    """KWin on its X11 backend, drawing with QPainter (its OpenGL path finds no way to show
+    pixmaps on Xvfb), configured in a folder of its own."""
+    # The installed kwin_wayland carries a file capability that a container may not grant; a
+    # copy has none, and KWin's platform plugin loads only under that same file name.
+    kwin = os.path.join(session.workdir, "kwin", "kwin_wayland")
+    os.mkdir(os.path.dirname(kwin))
+    shutil.copy(shutil.which("kwin_wayland"), kwin)
+    width, height = session.size
+    # KWin hands its XWayland's display only to the programs it starts itself.
+    _write_files(session, {
+        os.path.join("config", "kwinrulesrc"): KWIN_RULES.format(
+            title=KWIN_DESKTOP_TITLE, width=width, height=height),
+        "announce-display": '#!/bin/sh\necho "$DISPLAY" > "$XDG_RUNTIME_DIR/xwayland-display"\n'})
+    announce = os.path.join(session.workdir, "announce-display")
+    os.chmod(announce, 0o755)
+    argv = [kwin, f"--x11-display={env['DISPLAY']}", "--xwayland", f"--socket={SOCKET}",
+            f"--width={width}", f"--height={height}", announce]
+    return argv, dict(env, XDG_CONFIG_HOME=os.path.join(session.workdir, "config"),
+                      KWIN_COMPOSE="Q")
+
+
+def _kwin_wallpaper(session):
+    session.processes.spawn(
+        ["xmessage", "-title", KWIN_DESKTOP_TITLE, "-bg", WALLPAPER, "-fg", WALLPAPER,
+         "-xrm", f"*borderColor: {WALLPAPER}", "-xrm", "*borderWidth: 0", "."], session.env,
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+@dataclass(frozen=True)
+class Compositor:
+    """How a compositor starts nested on the session's Xvfb, and what it offers the walk.
+    command(session, env) -> (argv, env); own_socket: it names its socket itself (wayland-N),
+    else it listens on SOCKET; xwayland: "announced" (a program it starts writes the display
+    down, always there), "logged" (it prints the display, where the session asks for XWayland)
+    or None; wallpaper: the desktop's colour given (else any colour of its own); names_windows:
+    it tells each window's title and place (weston-debug, swaymsg); focused_by_first_click:
+    the first click on a new window only focuses it (others focus a new window themselves; phoc
+    takes a press on a native window's drawn caption for a move that maximizes it); then: what
+    the session starts once it listens; runs_as: the user it runs as under root."""
+    command: Callable
+    own_socket: bool = False
+    xwayland: str = "logged"
+    wallpaper: bool = False
+    names_windows: bool = False
+    focused_by_first_click: bool = False
+    then: Callable = None
+    runs_as: str = None
+
+
+COMPOSITORS = {
+    "mutter": Compositor(_mutter, focused_by_first_click=True),
+    "weston": Compositor(_weston, names_windows=True, focused_by_first_click=True),
+    "kwin": Compositor(_kwin, xwayland="announced", wallpaper=True, then=_kwin_wallpaper),
+    "sway": Compositor(_sway, own_socket=True, xwayland="announced", wallpaper=True,
+                       names_windows=True, runs_as=SWAY_USER),
+    "phoc": Compositor(_phoc, own_socket=True, xwayland="announced", wallpaper=True),
+}
+
+
 class Session:
-    """compositor: "mutter", "weston", "kwin", "sway" or "phoc"; xwayland: whether the session
-    offers X11 clients (KWin, sway and phoc always do)."""
+    """compositor: a name of COMPOSITORS; xwayland: whether the session offers X11 clients
+    (where the compositor always does, it does)."""
 
     def __init__(self, compositor, xwayland, size=(1024, 768)):
         self.compositor, self.xwayland, self.size = compositor, xwayland, size
+        self.start = COMPOSITORS[compositor]
         self.processes = Processes()
         self.workdir = tempfile.mkdtemp(prefix="murvik-wayland-")
         self.runtime = os.path.join(self.workdir, "runtime")
         os.mkdir(self.runtime, 0o700)
-        if compositor == "sway" and os.geteuid() == 0:
-            self._hand_runtime_to_sway_user()
+        if self.start.runs_as and os.geteuid() == 0:
+            self._hand_runtime_to(self.start.runs_as)
         artifacts = os.path.join(os.environ.get("MURVIK_ARTIFACTS", self.workdir), compositor)
-        self.screen = Display(dict(os.environ), artifacts)
+        self.screen = CompositorScreen(dict(os.environ), artifacts)
+        self.greyed_items = ()  # menu items the clock shows greyed out here
         self.x11 = None  # XWayland as its clients see it
         self.clock = None
 
@@ -130,48 +250,23 @@ class Session:
         wait_until(lambda: os.path.exists(bus), 20, what="the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
 
-    def _hand_runtime_to_sway_user(self):
+    def _hand_runtime_to(self, name):
+        """A compositor that refuses root runs as a system user of ours, made when missing."""
         try:
-            user = pwd.getpwnam(SWAY_USER)
+            user = pwd.getpwnam(name)
         except KeyError:
             subprocess.run(["useradd", "--system", "--no-create-home", "--shell",
-                            "/usr/sbin/nologin", SWAY_USER], check=True)
-            user = pwd.getpwnam(SWAY_USER)
+                            "/usr/sbin/nologin", name], check=True)
+            user = pwd.getpwnam(name)
         os.chmod(self.workdir, 0o711)
         os.chown(self.runtime, user.pw_uid, user.pw_gid)
 
     def _start_compositor(self):
-        env = dict(self.env, DISPLAY=self.screen.env["DISPLAY"])
-        width, height = self.size
-        if self.compositor == "kwin":
-            argv, env = self._kwin_command(env)
-        elif self.compositor == "sway":
-            config = os.path.join(self.workdir, "sway.config")
-            with open(config, "w") as file:
-                file.write(SWAY_CONFIG.format(wallpaper=WALLPAPER))
-            # As root, setpriv turns into sway as that user (runuser would stay, as its parent,
-            # and keep a signal meant for sway to itself).
-            argv = ["setpriv", f"--reuid={SWAY_USER}", f"--regid={SWAY_USER}",
-                    "--init-groups"] if os.geteuid() == 0 else []
-            argv += ["env", "-i", f"DISPLAY={env['DISPLAY']}", f"XDG_RUNTIME_DIR={self.runtime}",
-                     "WLR_BACKENDS=x11", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
-                     "sway", "-c", config]
-        elif self.compositor == "phoc":
-            argv, env = self._phoc_command(env)
-        elif self.compositor == "mutter":
-            argv = ["mutter", "--nested", "--wayland", f"--wayland-display={SOCKET}"]
-            argv += [] if self.xwayland else ["--no-x11"]
-        else:
-            ini = os.path.join(self.workdir, "weston.ini")
-            with open(ini, "w") as config:
-                config.write(WESTON_INI)
-            argv = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={SOCKET}",
-                    f"--width={width}", f"--height={height}", f"--config={ini}",
-                    "--debug"] + ["--xwayland"] * self.xwayland
+        argv, env = self.start.command(self, dict(self.env, DISPLAY=self.screen.env["DISPLAY"]))
         self.log_path = os.path.join(self.workdir, "compositor.log")
         with open(self.log_path, "wb") as log:
             self.process = self.processes.spawn(argv, env, stdout=log, stderr=log)
-        if self.compositor in ("sway", "phoc"):  # which name their sockets themselves
+        if self.start.own_socket:
             found = wait_until(lambda: self._alive() and glob.glob(
                 os.path.join(self.runtime, "wayland-[0-9]")), 60, 0.1,
                 f"{self.compositor} to listen")
@@ -179,53 +274,12 @@ class Session:
         socket = os.path.join(self.runtime, self.env["WAYLAND_DISPLAY"])
         wait_until(lambda: self._alive() and os.path.exists(socket), 60, 0.1,
                    f"{self.compositor} to listen on {socket}")
-        if self.compositor in ("kwin", "sway", "phoc"):
+        if self.start.xwayland == "announced":
             self._connect_announced_xwayland()
         elif self.xwayland:
             self._connect_xwayland()
-        if self.compositor == "kwin":
-            self.processes.spawn(
-                ["xmessage", "-title", KWIN_DESKTOP_TITLE, "-bg", WALLPAPER, "-fg", WALLPAPER,
-                 "-xrm", f"*borderColor: {WALLPAPER}", "-xrm", "*borderWidth: 0", "."], self.env,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def _phoc_command(self, env):
-        """phoc on wlroots' X11 backend, drawing with pixman, its settings in a file of the
-        session's own."""
-        files = {"phoc.ini": PHOC_INI, "session.sh": PHOC_SESSION.format(wallpaper=WALLPAPER),
-                 os.path.join("config", "glib-2.0", "settings", "keyfile"): PHOC_SETTINGS}
-        for name, text in files.items():
-            path = os.path.join(self.workdir, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as file:
-                file.write(text)
-        argv = ["phoc", "-C", os.path.join(self.workdir, "phoc.ini"), "-E",
-                "sh " + os.path.join(self.workdir, "session.sh")]
-        return argv, dict(env, WLR_BACKENDS="x11", WLR_RENDERER="pixman",
-                          WLR_LIBINPUT_NO_DEVICES="1", GSETTINGS_BACKEND="keyfile",
-                          XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
-
-    def _kwin_command(self, env):
-        """KWin on its X11 backend, drawing with QPainter (its OpenGL path finds no way to show
-        pixmaps on Xvfb), configured in a folder of its own."""
-        # The installed kwin_wayland carries a file capability that a container may not grant;
-        # a copy has none, and KWin's platform plugin loads only under that same file name.
-        kwin = os.path.join(self.workdir, "kwin", "kwin_wayland")
-        os.mkdir(os.path.dirname(kwin))
-        shutil.copy(shutil.which("kwin_wayland"), kwin)
-        config = os.path.join(self.workdir, "config")
-        os.mkdir(config)
-        with open(os.path.join(config, "kwinrulesrc"), "w") as rules:
-            rules.write(KWIN_RULES.format(title=KWIN_DESKTOP_TITLE, width=self.size[0],
-                                          height=self.size[1]))
-        # KWin hands its XWayland's display only to the programs it starts itself.
-        announce = os.path.join(self.workdir, "announce-display")
-        with open(announce, "w") as script:
-            script.write('#!/bin/sh\necho "$DISPLAY" > "$XDG_RUNTIME_DIR/xwayland-display"\n')
-        os.chmod(announce, 0o755)
-        argv = [kwin, f"--x11-display={env['DISPLAY']}", "--xwayland", f"--socket={SOCKET}",
-                f"--width={self.size[0]}", f"--height={self.size[1]}", announce]
-        return argv, dict(env, XDG_CONFIG_HOME=config, KWIN_COMPOSE="Q")
+        if self.start.then:
+            self.start.then(self)
 
     def _alive(self):
         return still_running(self.process, self.compositor, self.compositor_log)
@@ -262,7 +316,7 @@ class Session:
     def desktop(self):
         """The screen once the compositor has drawn its background."""
         middle = (self.size[0] // 2, self.size[1] // 2)
-        if self.compositor in ("kwin", "sway", "phoc"):  # the colour given; sway shows grey first
+        if self.start.wallpaper:  # the colour given; sway shows grey first
             drawn = lambda shot: shot.pixel(*middle) == ROOT
         else:
             drawn = lambda shot: shot.pixel(*middle) != (0, 0, 0)
@@ -272,21 +326,13 @@ class Session:
     # -- a user's hands on the screen ---------------------------------------------------------
 
     def click(self, x, y, button=1, repeat=1):
-        """Clicks as Display.click does, after moving onto the spot: a compositor tells a
-        client where the pointer is only when it moves. The clicks of a double click are as far
-        apart as a person's: under mutter a second press that comes while mutter is still
-        taking the frame away (80 ms after the first, now and then) goes to mutter, not to
-        the window."""
-        self.screen._apart_from_last_click()
-        self.screen.xdotool("mousemove", x - 4, y, "sleep", 0.1, "mousemove", x, y, "sleep", 0.2,
-                            "click", "--repeat", repeat, "--delay", DOUBLE_CLICK_GAP_MS, button)
-        if button == 1:  # out of the pictures, with no hint shown
-            self.screen.xdotool("mousemove", 1, 1)
-        self.screen._last_click = time.monotonic()
+        """A click on the screen, as Display.click."""
+        self.screen.click(x, y, button, repeat)
 
-    def choose_menu_item(self, from_bottom, at):
-        """Opens the context menu at a screen point and picks an item by the keyboard, counted
-        from the bottom (1: the last), as a menu's position differs between compositors."""
+    def choose_menu_item(self, item, at):
+        """Opens the context menu at a screen point and picks the item (its text) by the
+        keyboard, counted from the bottom, as a menu's place differs between compositors and
+        a native one is no window of its own to find; greyed items are passed over."""
         x, y = at
         around = (max(0, x - 150), max(0, y - 100), min(self.size[0], x + 150),
                   min(self.size[1], y + 100))
@@ -297,7 +343,11 @@ class Session:
             lambda s: sum(before.pixel(px, py) != s.pixel(px, py)
                           for py in range(around[1], around[3], 2)
                           for px in range(around[0], around[2], 2)) > 300, 10, "the menu")
-        self.screen.key(*["Up"] * from_bottom, "Return", delay=100)
+        if item in self.greyed_items:
+            raise AssertionError(f"{item!r} is greyed out here")
+        below = MENU_ITEMS[menu_index(item):]
+        ups = len([other for other in below if other not in self.greyed_items])
+        self.screen.key(*["Up"] * ups, "Return", delay=100)
         self.screen.xdotool("mousemove", 1, 1)  # out of the pictures
 
     # -- the program -------------------------------------------------------------------------
@@ -322,6 +372,12 @@ class Session:
         return still_running(self.clock, "the program", self.clock.log)
 
     # -- the compositor's own view of its windows ---------------------------------------------
+
+    def names_windows(self):
+        return self.start.names_windows
+
+    def first_click_focuses(self):
+        return self.start.focused_by_first_click
 
     def toplevels(self):
         """{title: (x0, y0, x1, y1)} of weston's or sway's top-level windows, on the screen: all

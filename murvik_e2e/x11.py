@@ -13,6 +13,20 @@ MENU_ITEMS = ("Terugzetten", "Altijd boven", "Transparant")
 
 # Clicks closer together than this are one double click to the program.
 DOUBLE_CLICK_S = 0.6
+# Between the two clicks of a double click: a quick person's, well inside the double-click
+# interval. Under mutter a second press 80 ms after the first now and then came while mutter
+# was still taking the frame away, and went to mutter, not to the window.
+DOUBLE_CLICK_GAP_MS = 150
+
+
+def menu_index(item):
+    """An item's place in the context menu, from the top (0: the first), by its text; a
+    number is taken as that place."""
+    if isinstance(item, int):
+        return item
+    if item not in MENU_ITEMS:
+        raise ValueError(f"the menu has no item {item!r}; it has {', '.join(MENU_ITEMS)}")
+    return MENU_ITEMS.index(item)
 
 
 def window_ids(text):
@@ -164,15 +178,26 @@ class Display:
             time.sleep(pause)
 
     def click(self, x, y, button=1, repeat=1):
-        """Clicks repeat times in quick succession (2: a double click). Separate calls are
-        kept apart by more than the double-click interval, as a person's clicks would be."""
+        """Clicks repeat times in quick succession (2: a double click, its clicks
+        DOUBLE_CLICK_GAP_MS apart). Separate calls are kept apart by more than the double-click
+        interval, as a person's clicks would be."""
         self._apart_from_last_click()
-        self.move_pointer(x, y)
-        self.xdotool("click", "--repeat", repeat, "--delay", 80, button)
+        self.pointer_to(x, y)
+        self.xdotool("click", "--repeat", repeat, "--delay", DOUBLE_CLICK_GAP_MS, button)
         self._last_click = time.monotonic()
+        self.after_click(button)
 
-    def choose_menu_item(self, index, at):
-        """Opens the context menu at a screen point and picks the item at index."""
+    def pointer_to(self, x, y):
+        """Where a click goes: the pointer onto the spot."""
+        self.move_pointer(x, y)
+
+    def after_click(self, button):
+        """What a hand does after a click: here, nothing."""
+
+    def choose_menu_item(self, item, at):
+        """Opens the context menu at a screen point and picks the item (its text) with the
+        pointer, as the menu is an X window of its own."""
+        index = menu_index(item)
         self.click(at[0], at[1], button=3)
         menu = wait_until(self.popup_menus, 10, what="the context menu")[0]
         x, y, width, height = self.geometry(menu)

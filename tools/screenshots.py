@@ -62,14 +62,14 @@ def main():
         wait_until(lambda: desktop.title() == "Murvik T: 0:05", 10, what="five minutes")
         shoot("light")
         # In the light scheme the black digits themselves are what turns see-through.
-        desktop.choose_menu_item(2, spot)
+        desktop.choose_menu_item("Transparant", spot)
         shoot("light-see-through")
-        desktop.choose_menu_item(2, spot)
+        desktop.choose_menu_item("Transparant", spot)
         desktop.click(*middle, repeat=2)
         desktop.click(*middle)  # the double click took the frame away; this brings it back
         desktop.screenshot_until(lambda s: s.count(is_white, area) > 2000, 10, "dark")
         shoot("dark")
-        desktop.choose_menu_item(2, spot)
+        desktop.choose_menu_item("Transparant", spot)
         shoot("see-through")
         desktop.clock.terminate()
         desktop.clock.wait(timeout=10)

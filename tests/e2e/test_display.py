@@ -1,20 +1,26 @@
 """Caption, digit size, border, colour schemes, stay on top, see-through black and the request
-for attention at zero, as a user sees them, in one walk on one desktop (MURVIK_WINDOW_MANAGER,
-else openbox)."""
+for attention at zero, as a user sees them, in one walk on one X11 desktop: the session
+MURVIK_SESSION names in murvik_e2e/sessions.py (else openbox's, or Wine's for Murvik.exe), each
+step checking what that row's cell says."""
 
 import os
 import time
 import unittest
 
 from murvik_e2e import (Desktop, caption, is_black, is_dark, is_root, is_white, main, minutes_of,
-                        wait_until)
+                        sessions, wait_until)
+from murvik_e2e.menus import assert_above_shown, menu_of_display
 
 FAST_CLOCK = ["faketime", "-f", "+0 x60"]
 
 
 class DisplayCommands(unittest.TestCase):
     def test_size_border_schemes_top_and_see_through(self):
-        with Desktop(root_color="#3366cc") as desktop:
+        expected = sessions.session()
+        self.assertEqual((expected.kind in ("x11", "wine"), expected.route), (True, "x11"),
+                         f"{expected.name} is no X11 desktop")
+        with Desktop(root_color="#3366cc", window_manager=expected.start, env=expected.env) \
+                as desktop:
             window = desktop.start_clock()
             x, y, width, height = desktop.geometry()
             area = (x, y, x + width, y + height)
@@ -53,6 +59,9 @@ class DisplayCommands(unittest.TestCase):
             self.assertNotIn(desktop.frame(window), (None, (0, 0, 0, 0)), "no click")
 
             # A click on the digits takes the frame away; the digits stay where they were.
+            border = expected.cell("border")
+            self.assertEqual((border.state, border.facts.get("digits")), (sessions.YES, "kept"),
+                             "what this walk checks of the border on an X11 window")
             desktop.click(*digits_spot)
             wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10,
                        what="the frame to go")
@@ -77,10 +86,13 @@ class DisplayCommands(unittest.TestCase):
             self.assertGreater(shot.count(is_dark, area), 2000)
 
             # Altijd boven sets and clears the window manager's above state.
-            desktop.choose_menu_item(1, empty_spot)
+            if not expected.expects("above"):
+                assert_above_shown(self, desktop, empty_spot, greyed=True,
+                                   find_menu=menu_of_display(desktop))
+            desktop.choose_menu_item("Altijd boven", empty_spot)
             wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
             in_place()
-            desktop.choose_menu_item(1, empty_spot)
+            desktop.choose_menu_item("Altijd boven", empty_spot)
             wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
                        what="above cleared")
 
@@ -99,10 +111,10 @@ class DisplayCommands(unittest.TestCase):
             wait_until(lambda: desktop.frame(window) == (0, 0, 0, 0), 10,
                        what="the frame to go")
             move_by_hand((40, 60))
-            desktop.choose_menu_item(1, (60, 60 + height - 20))
+            desktop.choose_menu_item("Altijd boven", (60, 60 + height - 20))
             wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
             move_by_hand((x, y))
-            desktop.choose_menu_item(1, empty_spot)
+            desktop.choose_menu_item("Altijd boven", empty_spot)
             wait_until(lambda: "_NET_WM_STATE_ABOVE" not in desktop.wm_state(), 10,
                        what="above cleared")
             desktop.click(*digits_spot)
@@ -118,7 +130,7 @@ class DisplayCommands(unittest.TestCase):
             wait_until(lambda: desktop.frame(window) not in (None, (0, 0, 0, 0)), 10,
                        what="the frame")
             in_place()
-            desktop.choose_menu_item(2, digits_spot)
+            desktop.choose_menu_item("Transparant", digits_spot)
             shot = desktop.screenshot_until(
                 lambda s: s.count(is_root, area) > width * height // 2, 5,
                 "the desktop clear through most of the framed window", "see-through-framed")
@@ -138,7 +150,7 @@ class DisplayCommands(unittest.TestCase):
             self.assertGreater(shot.count(is_white, area), 2000, "white digits stay")
             self.assertLess(shot.count(lambda p: p == (0, 0, 0), area), 200, "no black left")
             # Clicks fall through the see-through parts; the menu opens from a white digit.
-            desktop.choose_menu_item(2, white_spot)
+            desktop.choose_menu_item("Transparant", white_spot)
             desktop.screenshot_until(lambda s: is_black(s.pixel(*empty_spot)), 10,
                                      "the black background back")
             desktop.screenshot("see-through-off")
@@ -164,10 +176,11 @@ class DisplayCommands(unittest.TestCase):
             self.assertEqual(desktop.geometry(), (0, 0) + desktop.size, "the whole screen")
             desktop.screenshot("maximized-borderless")
 
-            if os.environ.get("MURVIK_PLATFORM") != "wine":  # Wine's requests go unheard
-                self.attention_at_zero(desktop)
+            attention = expected.cell("attention").state
+            if attention != sessions.UNTESTED:
+                self.attention_at_zero(desktop, attention == sessions.YES)
 
-    def attention_at_zero(self, desktop):
+    def attention_at_zero(self, desktop, marked):
         """At zero the window asks for attention, and the window manager marks it so, at least
         while another window covers the clock, as a user's other window would (some window
         managers mark nothing in full view). On a clock of its own that runs a minute a second:
@@ -179,8 +192,13 @@ class DisplayCommands(unittest.TestCase):
         wait_until(lambda: (minutes_of(desktop.title()) or 0) >= 1, 10, what="the time set")
         cover = desktop.spawn(["xmessage", "-geometry", f"300x150+{x + 40}+{y + 40}", "cover"])
         wait_until(lambda: desktop.title() == caption(0), 30, what="the countdown to end")
-        wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in desktop.wm_state(window), 10,
-                   what="the window manager to mark the clock as asking for attention")
+        if marked:
+            wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in desktop.wm_state(window), 10,
+                       what="the window manager to mark the clock as asking for attention")
+        else:
+            time.sleep(10)
+            self.assertNotIn("_NET_WM_STATE_DEMANDS_ATTENTION", desktop.wm_state(window),
+                             "the window manager marks the clock as asking for attention")
         cover.terminate()
 
 

@@ -210,9 +210,9 @@ class WindowManagerRestart(unittest.TestCase):
                 desktop.click(*digits_spot)
                 wait_until(lambda: desktop.frame_extents(window) not in (None, (0, 0, 0, 0)),
                            10, what="the frame")
-                desktop.choose_menu_item(1, empty_spot)
+                desktop.choose_menu_item("Altijd boven", empty_spot)
                 wait_until(lambda: "_NET_WM_STATE_ABOVE" in desktop.wm_state(), 10, what="above")
-                desktop.choose_menu_item(2, digits_spot)
+                desktop.choose_menu_item("Transparant", digits_spot)
                 desktop.screenshot_until(lambda s: is_root(s.pixel(*empty_spot)), 10,
                                          "the desktop through the window")
 

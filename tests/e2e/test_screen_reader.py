@@ -68,7 +68,7 @@ class Listener(unittest.TestCase):
 
             # Terugzetten: the time it started from, once; the notification goes.
             desktop.focus(window)
-            desktop.choose_menu_item(0, (x + width - 20, y + height - 20))
+            desktop.choose_menu_item("Terugzetten", (x + width - 20, y + height - 20))
             events = watch.events(1.0)
             self.assertEqual(value_changes(events), [" 0:02"])
             self.assertIn(("notification", 0), [(e["object"]["role"], e["detail"]) for e in events

@@ -1,6 +1,7 @@
 """Long runs and input storms: a hundred hours on an accelerated clock, then thousands of keys,
 menu commands and clicks in a row. Afterwards the clock is still right and has not grown."""
 
+import os
 import random
 import sys
 import time
@@ -11,6 +12,21 @@ from murvik_e2e import (Desktop, caption, is_dark, is_white, main, minutes_of, s
 
 # Resident memory may grow by this much over a whole run (caches, fonts) and no more.
 MEMORY_BOUND_KB = 20 * 1024
+
+
+def first_turn(*pids):
+    """Gives the clock and its onlookers (the X server, the caption's watcher) the first turn on
+    a busy machine: each caption lasts 50 ms, a watcher that reads one late reads the next one
+    instead, and a clock held up that long may show two minutes as one. Tests run side by side,
+    and other work may share the machine (at a load of 8 on two cores, 6 of 6000 captions were
+    missed without it)."""
+    for pid in pids:
+        try:
+            os.setpriority(os.PRIO_PROCESS, pid, -10)
+        except PermissionError:
+            print("not root: the watcher keeps the usual priority, and may miss a caption on "
+                  "a busy machine", file=sys.stderr, flush=True)
+            return
 
 
 def xdotool_keys(desktop, keys):
@@ -46,10 +62,14 @@ class HundredHours(unittest.TestCase):
             start_kb = desktop.clock.resident_kb()
             recording = desktop.record()
             spy = desktop.spy_titles(window)
+            first_turn(desktop.x_server.pid, spy.process.pid, desktop.clock.own_pid())
 
             # 6000 key-downs in one call, so no pause between a release and the next press is
-            # long enough for a tick (which would leave the top short of 100:00).
-            xdotool_keys(desktop, ["Prior"] * 6000)
+            # long enough for a tick (which would leave the top short of 100:00); typed with
+            # the first turn too, as a typist held up for 50 ms lets a minute pass (16 did at a
+            # load of 12 on two cores).
+            desktop.run(["nice", "-n", "-10", "xdotool", "key", "--delay", "0"] +
+                        ["Prior"] * 6000, timeout=300)
             seen = spy.until(lambda title: title == caption(0), 600)
             spy.close()
 
@@ -100,7 +120,7 @@ class Storms(unittest.TestCase):
 
             # Still right: Reset shows the set time again, in black digits (which the dark
             # scheme hides), on the background of the scheme the parity says.
-            desktop.choose_menu_item(0, self.empty_spot)
+            desktop.choose_menu_item("Terugzetten", self.empty_spot)
             wait_until(lambda: desktop.title() == caption(count), 5, what="the set time")
             self.assertEqual(desktop.frame_extents(self.window) != (0, 0, 0, 0), border)
             desktop.move_pointer(0, 0)

@@ -15,7 +15,7 @@ import unittest
 from unittest import mock
 
 import murvik_e2e
-from murvik_e2e import ROOT, caption, is_black, wait_until
+from murvik_e2e import ROOT, caption, is_black, sessions, wait_until
 from murvik_e2e.wayland import Session
 
 SERVER_SIDE, CLIENT_SIDE = 2, 1
@@ -106,9 +106,9 @@ def differing(shot, other, box):
 
 
 class WaylandFrames(unittest.TestCase):
-    # compositor, extra environment for the clock (KWin keeps windows above through XWayland,
-    # so the clock takes X11 there unless told otherwise)
-    SESSIONS = (("sway", {}), ("kwin", {"QT_QPA_PLATFORM": "wayland"}), ("phoc", {}))
+    # The table's rows whose compositor draws the frame, with their extra environment (KWin
+    # keeps windows above through XWayland, so the clock takes X11 there unless told otherwise).
+    SESSIONS = sessions.compositor_framed()
 
     # How each compositor answers a window that asks for attention, read from the compositor:
     # sway marks it urgent, KWin as demanding attention, phoc gives it the focus.
@@ -120,11 +120,13 @@ class WaylandFrames(unittest.TestCase):
                  "kwin": another_window, "phoc": another_window}
 
     def test_the_compositors_frame_or_none(self):
-        for compositor, env in self.SESSIONS:
-            with self.subTest(compositor), \
+        for row in self.SESSIONS:
+            with self.subTest(row.name), \
                     mock.patch.dict(os.environ, QT_LOGGING_RULES="kwin_scripting=true"), \
-                    Session(compositor, xwayland=True) as session:
-                self.walk(session, env)
+                    Session(row.start, xwayland=row.xwayland) as session:
+                self.walk(session, row.env)
+                self.assertEqual(row.cell("attention").state, sessions.YES,
+                                 "what this walk checks of attention at zero")
                 self.attention_at_zero(session)
 
     def walk(self, session, env):

@@ -1,16 +1,17 @@
-"""The clock on Wayland sessions, one walk through every command per compositor: GNOME's mutter
-and KDE's KWin, whose XWayland keeps windows above (the clock picks X11 there), mutter without
-XWayland, sway and phoc, whose XWayland does not (native), and weston without XWayland (native,
-at fractional and whole scales). Keys and clicks go through the compositor; pictures show what
-it draws."""
+"""The clock on a Wayland session (MURVIK_SESSION names its row in murvik_e2e/sessions.py): the
+walk through every command, each step checking what the row's cell says. Through XWayland where
+its window manager keeps windows above (GNOME's mutter, KDE's KWin: the clock picks X11 there),
+natively elsewhere. Keys and clicks go through the compositor; pictures show what it draws."""
 
 import os
 import re
 import socket
+import time
 import unittest
 
 import murvik_e2e
-from murvik_e2e import caption, is_dark, is_white, minutes_of, wait_until
+from murvik_e2e import caption, is_dark, is_white, minutes_of, sessions, wait_until
+from murvik_e2e.menus import assert_above_shown, menu_of_display
 from murvik_e2e.program import program_command
 from murvik_e2e.wayland import Session
 
@@ -22,29 +23,26 @@ def near(first, second, tolerance=8):
     return all(abs(a - b) <= tolerance for a, b in zip(first, second))
 
 
-def changed_box(before, after):
-    """The smallest (x0, y0, x1, y1) holding every pixel that differs between two pictures."""
-    changed = [(x, y) for y in range(after.height) for x in range(after.width)
-               if before.pixel(x, y) != after.pixel(x, y)]
-    xs, ys = [x for x, _ in changed], [y for _, y in changed]
-    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if changed else None
-
-
 class WaylandSessions(unittest.TestCase):
-    def test_gnome_mutter_with_xwayland(self):
-        with Session("mutter", xwayland=True) as session:
-            self.walk_through_xwayland(session)
+    def test_walk(self):
+        """The walk on the session MURVIK_SESSION names, as its row of the table says."""
+        row = sessions.session()
+        with Session(row.start, xwayland=row.xwayland, size=row.screen) as session:
+            if row.expects("above", sessions.GREYED):
+                session.greyed_items = ("Altijd boven",)
+            if row.route == "x11":
+                self.walk_through_xwayland(session, row)
+            else:
+                self.walk_native(session, row)
+            for extra in row.extras:
+                getattr(self, extra)(session)
 
-    def test_kde_kwin(self):
-        with Session("kwin", xwayland=True) as session:
-            self.walk_through_xwayland(session)
-
-    def walk_through_xwayland(self, session):
+    def walk_through_xwayland(self, session, expected):
         """Every command on a session whose XWayland's window manager keeps windows above: the
         clock chooses X11 there by itself."""
         screen, x11, name = session.screen, session.x11, session.compositor
         desktop = session.desktop()
-        session.start_clock()
+        session.start_clock(extra_env=expected.env)
         window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
                             90, 0.2, "the clock's window on XWayland")
         x11.window = window
@@ -63,6 +61,9 @@ class WaylandSessions(unittest.TestCase):
         digits_spot = (x + width // 2, y + height // 2)
         above_client = (x + width // 2, y - 10)
         digits = shot.bounding_box(is_dark, area, step=2)
+        border = expected.cell("border")
+        self.assertEqual((border.state, border.facts.get("digits")), (sessions.YES, "kept"),
+                         "what this walk checks of the border on an X11 window")
         for frame in (False, True):
             session.click(*digits_spot)
             screen.screenshot_until(
@@ -83,7 +84,7 @@ class WaylandSessions(unittest.TestCase):
             near(s.pixel(*above_client), desktop.pixel(*above_client)) and
             x11.geometry() == (x, y, width, height), 10,
             "dark, without the frame, in its place", "dark")
-        x11.choose_menu_item(2, empty_spot)  # menus by XWayland's pointer: see HACKING
+        x11.choose_menu_item("Transparant", empty_spot)  # menus by XWayland's pointer: see HACKING
         # The window is cut to its digits (X Shape, read back from XWayland, where clicks fall
         # through), around every white digit drawn in the dark scheme, and its black drawn with
         # alpha 0 (KWin shows a window's picture whole whatever its shape): the desktop shows
@@ -109,7 +110,11 @@ class WaylandSessions(unittest.TestCase):
         # from the last one, away from where the new window will lie: KWin leaves a closed
         # menu's last picture over a cut window until that is drawn anew.)
         row = [px for px in range(x, x + width) if is_white(shot.pixel(px, digits_spot[1]))]
-        x11.choose_menu_item(1, (row[-1 - len(row) // 8], digits_spot[1]))
+        menu_spot = (row[-1 - len(row) // 8], digits_spot[1])
+        if not expected.expects("above"):
+            assert_above_shown(self, screen, menu_spot, greyed=True, opener=x11,
+                               find_menu=menu_of_display(x11))
+        x11.choose_menu_item("Altijd boven", menu_spot)
         wait_until(lambda: "_NET_WM_STATE_ABOVE" in x11.wm_state(), 10, what="above")
         # A window opened afterwards, partly over the clock's bottom edge, and focused by a
         # click stays below the clock.
@@ -138,7 +143,7 @@ class WaylandSessions(unittest.TestCase):
         # the window manager marks it as asking for attention (mutter ignores a window in
         # full view).
         session.stop_clock()
-        session.start_clock(prefix=FAST_CLOCK)
+        session.start_clock(extra_env=expected.env, prefix=FAST_CLOCK)
         window = wait_until(lambda: session.clock_running() and x11.find_window("^Murvik"),
                             90, 0.2, "the fast clock's window")
         x11.window = window
@@ -149,222 +154,214 @@ class WaylandSessions(unittest.TestCase):
         cover = session.processes.spawn(
             ["xmessage", "-geometry", f"300x150+{x + 40}+{y + 40}", "cover"], session.env)
         wait_until(lambda: x11.title() == caption(0), 30, what="the countdown to end")
-        wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in x11.wm_state(), 10,
-                   what=f"{name} to mark the clock as asking for attention")
+        attention = expected.cell("attention").state
+        if attention == sessions.YES:
+            wait_until(lambda: "_NET_WM_STATE_DEMANDS_ATTENTION" in x11.wm_state(), 10,
+                       what=f"{name} to mark the clock as asking for attention")
+        elif attention == sessions.NO:
+            time.sleep(10)
+            self.assertNotIn("_NET_WM_STATE_DEMANDS_ATTENTION", x11.wm_state(),
+                             f"{name} marks the clock as asking for attention")
         cover.terminate()
 
         session.clock_running()
 
-    def assert_above_greyed(self, session, dark, empty_spot):
-        """"Altijd boven" greyed out and unchecked in the menu, the items around it as usual;
-        `dark`: the screen before, `empty_spot` a black spot of the clock."""
+    def walk_native(self, session, expected):
+        """Every command on a native Wayland window. Where the window is comes from the
+        compositor's own account where it gives one (weston, sway), else from pictures; the
+        caption from the program's own record of its requests (WAYLAND_DEBUG)."""
         screen = session.screen
-        session.click(*empty_spot, button=3)
-        menu = screen.screenshot_until(lambda s: s.pixel(*empty_spot) != (0, 0, 0), 10,
-                                       "the menu", "menu")
-        mx0, my0, mx1, my1 = changed_box(dark, menu)
-        rows = [(mx0, my0 + (my1 - my0) * n // 3, mx1, my0 + (my1 - my0) * (n + 1) // 3)
-                for n in range(3)]
-        text = [menu.count(is_dark, row) for row in rows]
-        greyed = menu.count(lambda p: 80 <= max(p) and min(p) < 200, rows[1])
-        self.assertTrue(text[0] > 50 and text[2] > 50 and text[1] == 0 and greyed > 50,
-                        f"dark text per row {text}, greyed pixels {greyed} in the middle")
-        screen.key("Escape")
-        screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10,
-                                "the menu closed")
+        screen.xdotool("mousemove", 1, 1)  # out of the pictures
+        desktop = session.desktop()
+        # the compositor's picture on the screen, less the corner where the pointer rests
+        nested = desktop.bounding_box(lambda p: p != (0, 0, 0), (32, 32) + session.size)
+        traced = dict(expected.env, WAYLAND_DEBUG="client")
+        titles = lambda: re.findall(r'xdg_toplevel@\d+\.set_title\("(.*)"\)',
+                                    session.clock.log())
+        light = lambda p: min(p) > 200
+        black = lambda p: p == (0, 0, 0)
 
-    def choose_see_through(self, session, desktop, bare, empty_spot):
-        """"Transparant" on a native window: the desktop where black was, the white digits
-        solid, no black left within the digits' box."""
-        session.choose_menu_item(1, empty_spot)
-        shot = session.screen.screenshot_until(
-            lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
-            "the desktop through the window", "see-through")
-        self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
-        self.assertLess(shot.count(lambda p: p == (0, 0, 0), bare), 300, "no black left")
-        return shot
+        def window_box():
+            """What the window draws, its frame too where it draws one."""
+            if session.names_windows():
+                return session.toplevels().get("Murvik")
+            shot = screen.screenshot()
+            return shot.bounding_box(light, nested) if shot.count(light, nested) > 100000 \
+                else None
 
-    def test_weston_native_at_one_and_a_half(self):
-        with Session("weston", xwayland=False, size=(1280, 800)) as session:
-            screen = session.screen
-            desktop = session.desktop()
-            session.start_clock(extra_env={"QT_SCALE_FACTOR": "1.5", "WAYLAND_DEBUG": "client"})
-            x0, y0, x1, y1 = wait_until(
-                lambda: session.clock_running() and session.toplevels().get("Murvik"), 90, 0.2,
-                "the clock's window in weston")
-            light = lambda p: min(p) > 200
-            shot = screen.screenshot_until(
-                lambda s: s.count(light, (x0, y0, x1, y1)) > (x1 - x0) * (y1 - y0) // 2, 30,
-                "the window painted", "clock")
-            self.assertGreater(shot.count(is_dark, (x0, y0, x1, y1)), 4000, "dark digits")
+        session.start_clock(extra_env=traced)
+        wait_until(lambda: session.clock_running() and "Murvik" in titles(), 90, 0.2,
+                   "the clock's window with its caption, natively on Wayland")
+        framed = wait_until(window_box, 30, 0.2, "the clock's window on the screen")
+        x0, y0, x1, y1 = framed
+        shot = screen.screenshot_until(
+            lambda s: s.count(light, framed) > (x1 - x0) * (y1 - y0) // 2, 30,
+            "the window painted", "clock")
+        self.assertGreater(shot.count(is_dark, framed), 4000, "dark digits")
+        if session.first_click_focuses():
+            session.click(x0 + 100, y0 + 15)  # on the caption: the first click may be lost
+        digits = shot.bounding_box(is_dark, (x0, y0 + 60, x1, y1), step=2)  # not the caption
 
-            # The first click on a new window goes to the compositor, which focuses it: on the
-            # caption, as a user does.
-            session.click(x0 + 100, y0 + 15)
+        # A double click: the dark scheme; its first click takes the frame away where the
+        # table says the border can be clicked off.
+        middle = ((x0 + x1) // 2, (y0 + y1) // 2)
+        session.click(*middle, repeat=2)
+        border = expected.cell("border")
+        if border.state == sessions.YES:
+            # The frame may go in more than one step: the window's black the same in two
+            # pictures in a row, where its caption was.
+            boxes = [None]
 
-            # A double click on the digits: the dark scheme, and the first click of it takes
-            # the drawn frame away. The compositor keeps the window's corner, so the digits move
-            # up and left by the frame's size.
-            title = "Murvik"
-            middle = ((x0 + x1) // 2, (y0 + y1) // 2)
-            digits = shot.bounding_box(is_dark, (x0, y0 + 60, x1, y1))  # not the caption
-            session.click(*middle, repeat=2)
-            framed = (x0, y0, x1, y1)
+            def dark_without_frame(shot):
+                if session.names_windows():
+                    box = session.toplevels().get("Murvik")
+                    boxes.append(box if box not in (None, framed) and
+                                 black(shot.pixel(box[0] + 20, box[3] - 20)) else None)
+                else:
+                    boxes.append(shot.bounding_box(black, nested, step=2)
+                                 if black(shot.pixel(x0 + 100, y0 + 15)) else None)
+                return boxes[-1] is not None and boxes[-1] == boxes[-2]
 
-            def changed():
-                box = session.toplevels().get(title)
-                return box if box not in (None, framed) else None
-
-            bare = wait_until(changed, 10, what="the frame to go")
-            self.assertEqual(bare[:2], framed[:2])
-            left = ((x1 - x0) - (bare[2] - bare[0])) // 2
-            top = (y1 - y0) - (bare[3] - bare[1]) - left
-            # At a fractional scale the digits' edges may round a pixel either way.
-            shifted = lambda box: box and abs(box[1] - digits[1] + top) <= 2
+            dark = screen.screenshot_until(dark_without_frame, 10,
+                                           "the dark scheme without the frame", "dark")
+            bare = dark.bounding_box(black, nested)
             moved = screen.screenshot_until(
-                lambda s: shifted(s.bounding_box(is_white, bare)), 10,
-                "the white digits", "dark").bounding_box(is_white, bare)
-            for was, now, shift in zip(digits, moved, (-left, -top, -left, -top)):
-                self.assertAlmostEqual(now - was, shift, delta=2)
-
-            # A click: the frame back.
-            session.click(*moved[:2])
-            wait_until(lambda: session.toplevels().get(title) == framed, 10,
-                       what="the frame back")
-            empty_spot = (x0 + 40, y1 - 30)
-            screen.screenshot_until(lambda s: s.pixel(*empty_spot) == (0, 0, 0), 10, "black")
-
-            # Transparant: the desktop where black was, white digits solid, no black left.
-            session.choose_menu_item(1, empty_spot)
-            shot = screen.screenshot_until(
-                lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
-                "the desktop through the window", "see-through")
-            self.assertGreater(shot.count(is_white, framed), 4000, "white digits stay")
-            self.assertLess(shot.count(lambda p: p == (0, 0, 0), framed), 300, "no black left")
-
-            # Clicks pass through where the desktop shows (a click on the label would take the
-            # frame away) and reach the window on a white digit.
-            through = next((px, middle[1]) for px in range(x0 + 20, x1)
-                           if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
-            before = len(session.clock.log())
-            session.click(*through)
-            row = [px for px in range(x0 + 20, x1 - 20) if is_white(shot.pixel(px, middle[1]))]
-            session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
-            wait_until(changed, 10, what="a click on a white digit to take the frame away")
-            # Its press and release are the only ones the clock got (input arrives in order).
-            self.assertEqual(session.clock_buttons(before), 2, "the click went through")
-
-            session.clock_running()
-
-            # Page Up and release on a fast clock: the caption counts down to zero (weston's own
-            # record). A clock of its own, as the program's timers all run fast there.
-            # Ten times as fast only: Qt repeats a held key itself on Wayland, on the fast clock.
-            session.stop_clock()
-            session.start_clock(prefix=["faketime", "-f", "+0 x10"])
-            x0, y0, x1, y1 = wait_until(lambda: session.toplevels().get("Murvik"), 90, 0.2,
-                                        "the fast clock's window")
-            session.click(x0 + 100, y0 + 15)
-            screen.key("Prior")
-            wait_until(lambda: caption(1) in session.toplevels(), 10, what="one minute set")
-            wait_until(lambda: caption(0) in session.toplevels(), 30,
-                       what=f"the countdown; windows: {session.toplevels()}")
-
-    def test_weston_native_see_through_at_more_scales(self):
-        """The see-through edge follows the digits at whole and fractional scales alike: no
-        black fringe left around the white strokes."""
-        with Session("weston", xwayland=False, size=(1920, 1080)) as session:
-            screen = session.screen
-            desktop = session.desktop()
-            for scale in ("1.25", "2"):
-                with self.subTest(scale=scale):
-                    session.start_clock(extra_env={"QT_SCALE_FACTOR": scale})
-                    framed = wait_until(lambda: session.clock_running() and
-                                        session.toplevels().get("Murvik"), 90, 0.2,
-                                        "the clock's window in weston")
-                    x0, y0, x1, y1 = framed
-                    screen.screenshot_until(lambda s: min(s.pixel(x1 - 10, y1 - 10)) > 200, 30,
-                                            "the window painted")
-                    session.click(x0 + 100, y0 + 15)  # focus, on the caption
-                    session.click((x0 + x1) // 2, (y0 + y1) // 2, repeat=2)
-                    changed = lambda: next((box for box in [session.toplevels().get(
-                        "Murvik")] if box not in (None, framed)), None)
-                    # The frame may go in more than one step: the window without it, drawn
-                    # black, in the same place before and after the picture.
-                    def dark_without_frame():
-                        box = changed()
-                        spot = box and (box[0] + 20, box[3] - 20)
-                        drawn = box and screen.screenshot().pixel(*spot) == (0, 0, 0)
-                        return box if drawn and changed() == box else None
-
-                    bare = wait_until(dark_without_frame, 10,
-                                      what="the dark scheme without the frame")
-                    empty_spot = (bare[0] + 20, bare[3] - 20)
-                    session.choose_menu_item(1, empty_spot)
-                    shot = screen.screenshot_until(
-                        lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
-                        "the desktop through the window", "see-through-" + scale)
-                    digits = shot.bounding_box(is_white, bare)
-                    self.assertGreater(shot.count(is_white, digits), 4000, "white digits stay")
-                    self.assertLess(shot.count(lambda p: p == (0, 0, 0), digits), 100,
-                                    "no black fringe")
-                    session.stop_clock()
-
-    def test_sway_native(self):
-        """wlroots' sway 1.7: its XWayland's window manager cannot keep a window above others,
-        so the clock is a native Wayland window there (floating, by the session's rule), and
-        "Altijd boven" says it cannot work. On a clock ten times as fast from the
-        start, for the countdown at the end."""
-        with Session("sway", xwayland=True) as session:
-            screen = session.screen
-            desktop = session.desktop()
-            session.start_clock(prefix=["faketime", "-f", "+0 x10"])
-            clock = lambda: next((w for w in session.sway_windows()
-                                  if w["name"].startswith("Murvik")), None)
-            window = wait_until(lambda: session.clock_running() and clock(), 90, 0.2,
-                                "the clock's window in sway")
-            self.assertEqual((window["name"], window["shell"]), ("Murvik", "xdg_shell"))
-            x0, y0, x1, y1 = framed = window["box"]
-            light = lambda p: min(p) > 200
-            shot = screen.screenshot_until(
-                lambda s: s.count(light, framed) > (x1 - x0) * (y1 - y0) // 2, 30,
-                "the window painted", "clock")
-            self.assertGreater(shot.count(is_dark, framed), 4000, "dark digits")
-
-            # A double click on the digits: the dark scheme.
-            middle = ((x0 + x1) // 2, (y0 + y1) // 2)
-            session.click(*middle, repeat=2)
-            black = lambda p: p == (0, 0, 0)
+                lambda s: s.bounding_box(is_white, bare, step=2) is not None, 10,
+                "the white digits").bounding_box(is_white, bare, step=2)
+            # At a fractional scale the digits' edges may round a pixel either way.
+            if border.facts.get("digits") == sessions.COMPOSITOR:
+                pass  # where the compositor draws the frame, the frames walk checks it
+            elif border.facts.get("digits") == "kept":
+                self.assertLessEqual(abs(moved[1] - digits[1]), 2, "the digits in place")
+            elif session.names_windows():
+                # The compositor keeps the window's corner: the digits move up and left by
+                # the frame's size.
+                without = boxes[-1]
+                self.assertEqual(without[:2], framed[:2])
+                left = ((x1 - x0) - (without[2] - without[0])) // 2
+                top = (y1 - y0) - (without[3] - without[1]) - left
+                for was, now, shift in zip(digits, moved, (-left, -top, -left, -top)):
+                    self.assertAlmostEqual(now - was, shift, delta=2)
+            else:
+                self.assertLess(moved[1], digits[1] - 10, "the digits up by the frame")
+        else:
             dark = screen.screenshot_until(lambda s: s.count(black, framed) > 10000, 10,
                                            "the dark scheme", "dark")
             bare = dark.bounding_box(black, framed)
-            empty_spot = (bare[0] + 20, bare[3] - 20)
+        empty_spot = (bare[0] + 30, bare[3] - 30)
 
-            self.assert_above_greyed(session, dark, empty_spot)
+        above = expected.expects("above", sessions.GREYED)
+        assert_above_shown(self, screen, empty_spot, greyed=above, opener=session)
+        self.assertTrue(above, "a native Wayland window has no way to stay above")
 
-            # Transparant: the desktop where black was, white digits solid, no black left.
-            self.choose_see_through(session, desktop, bare, empty_spot)
+        # Transparant: the desktop where black was, the white digits solid, no black left.
+        session.choose_menu_item("Transparant", empty_spot)
+        shot = screen.screenshot_until(
+            lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
+            "the desktop through the window", "see-through")
+        self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
+        self.assertLess(shot.count(black, bare), 300, "no black left")
 
-            # Page Up and release: the caption counts down to zero.
-            screen.key("Prior")
-            wait_until(lambda: caption(1) in session.toplevels(), 10, what="one minute set")
-            wait_until(lambda: caption(0) in session.toplevels(), 30,
-                       what=f"the countdown; windows: {session.toplevels()}")
+        # A click where the desktop shows passes through (on the clock it would change the
+        # frame); a click on a white digit reaches the clock, and brings the frame back where
+        # the border can be clicked.
+        row = [px for px in range(bare[0], bare[2]) if is_white(shot.pixel(px, middle[1]))]
+        through = next((px, middle[1]) for px in range(row[0], row[-1])
+                       if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+        before = len(session.clock.log())
+        session.click(*through)
+        session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
+        if border.state == sessions.YES and session.names_windows():
+            wait_until(lambda: session.toplevels().get("Murvik") == framed, 10,
+                       what="a click on a white digit to bring the frame back")
+        elif border.state == sessions.YES:
+            # The frame back covers more of the desktop, whoever draws it (phoc's is dark).
+            covered = lambda s: sum(s.pixel(px, py) != desktop.pixel(px, py)
+                                    for py in range(nested[1], nested[3], 2)
+                                    for px in range(nested[0], nested[2], 2))
+            before_click = covered(shot)
+            screen.screenshot_until(lambda s: covered(s) > before_click + 1000, 10,
+                                    "a click on a white digit to bring the frame back")
+        else:
+            wait_until(lambda: session.clock_buttons(before) >= 2, 10,
+                       what="the click on a white digit")
+        # Its press and release are the only ones the clock got (input arrives in order).
+        self.assertEqual(session.clock_buttons(before), 2,
+                         "the click on the desktop reached the clock")
+        session.clock_running()
 
-    def test_gnome_mutter_without_xwayland(self):
-        with Session("mutter", xwayland=False) as session:
-            self.walk_native_seen_in_pictures(session)
+        # Page Up and release on a clock ten times as fast (Qt's own key repeat runs fast
+        # there too): the caption counts down to zero.
+        session.stop_clock()
+        session.start_clock(extra_env=traced, prefix=["faketime", "-f", "+0 x10"])
+        x0, y0 = wait_until(lambda: session.clock_running() and window_box(), 90, 0.2,
+                            "the fast clock's window")[:2]
+        if session.first_click_focuses():
+            session.click(x0 + 100, y0 + 15)
+        screen.key("Prior")
+        wait_until(lambda: caption(1) in titles(), 10, what="one minute set")
+        # On a busy machine the key may stay down long enough for Qt's repeat (fast too):
+        # then more minutes are set, each 6 s here.
+        time.sleep(1)
+        minutes = max(minutes_of(title) or 0 for title in titles())
+        wait_until(lambda: caption(0) in titles(), 30 + 6 * minutes,
+                   what=f"the countdown from {minutes} minutes: {titles()}")
+        attention = expected.cell("attention").state
+        if attention == sessions.NO:
+            # The compositor offers no way to ask: no activation global in its list.
+            self.assertNotIn('"xdg_activation_v1"', session.clock.log())
+        elif attention == sessions.YES and \
+                border.facts.get("digits") != sessions.COMPOSITOR:
+            # (Where the compositor draws the frame, the frames walk reads its answer.)
+            raise AssertionError("the table says attention at zero is seen here; this walk "
+                                 "has no way to see it on a native window yet")
+        session.stop_clock()
 
-    def test_phoc_native(self):
-        """wlroots' phoc 0.24: its XWayland's window manager does not announce the above state
-        (and leaves a request for it unanswered), so the clock is a native Wayland window there,
-        "Altijd boven" greyed out."""
-        with Session("phoc", xwayland=True) as session:
-            supported = session.x11.root_prop("_NET_SUPPORTED")
-            self.assertIn("_NET_WM_STATE_FOCUSED", supported)
-            self.assertNotIn("_NET_WM_STATE_ABOVE", supported)
-            self.walk_native_seen_in_pictures(session, above_greyed=True, focus_click=False)
-            session.stop_clock()
-            self.handed_down_socket(session)
+        # The other scales the table names: see-through still follows the digits, no black
+        # fringe left around the white strokes.
+        walked = expected.env.get("QT_SCALE_FACTOR", "1")
+        for scale in expected.cell("scale").facts["factors"]:
+            if scale != walked:
+                with self.subTest(scale=scale):
+                    self.see_through_at(session, desktop, nested, scale, window_box)
+
+    def see_through_at(self, session, desktop, nested, scale, window_box):
+        screen = session.screen
+        session.start_clock(extra_env={"QT_SCALE_FACTOR": scale})
+        framed = wait_until(lambda: session.clock_running() and window_box(), 90, 0.2,
+                            "the clock's window")
+        x0, y0, x1, y1 = framed
+        screen.screenshot_until(lambda s: min(s.pixel(x1 - 10, y1 - 10)) > 200, 30,
+                                "the window painted")
+        if session.first_click_focuses():
+            session.click(x0 + 100, y0 + 15)  # focus, on the caption
+        session.click((x0 + x1) // 2, (y0 + y1) // 2, repeat=2)
+        # The frame may go in more than one step: the window without it, drawn black, in
+        # the same place before and after the picture.
+        def dark_without_frame():
+            box = window_box() if session.names_windows() else None
+            if box in (None, framed):
+                return None
+            drawn = screen.screenshot().pixel(box[0] + 20, box[3] - 20) == (0, 0, 0)
+            return box if drawn and window_box() == box else None
+
+        bare = wait_until(dark_without_frame, 10, what="the dark scheme without the frame")
+        empty_spot = (bare[0] + 20, bare[3] - 20)
+        session.choose_menu_item("Transparant", empty_spot)
+        shot = screen.screenshot_until(
+            lambda s: s.pixel(*empty_spot) == desktop.pixel(*empty_spot), 10,
+            "the desktop through the window", "see-through-" + scale)
+        digits = shot.bounding_box(is_white, bare)
+        self.assertGreater(shot.count(is_white, digits), 4000, "white digits stay")
+        self.assertLess(shot.count(lambda p: p == (0, 0, 0), digits), 100, "no black fringe")
+        session.stop_clock()
+
+    def xwayland_without_above(self, session):
+        """The session's XWayland window manager announces no above state (why the clock is
+        native there), while it is alive and announces others."""
+        supported = session.x11.root_prop("_NET_SUPPORTED")
+        self.assertIn("_NET_WM_STATE_FOCUSED", supported)
+        self.assertNotIn("_NET_WM_STATE_ABOVE", supported)
 
     def handed_down_socket(self, session):
         """A connection handed down by the program that starts the clock (WAYLAND_SOCKET): the
@@ -390,84 +387,6 @@ class WaylandSessions(unittest.TestCase):
                                         30, "the window painted", "handed-down")
         clock.terminate()
         clock.wait(timeout=30)
-
-    def walk_native_seen_in_pictures(self, session, above_greyed=False, focus_click=True):
-        """Every command on a native window found in pictures of the screen (no tool of the
-        compositor's names its windows), its caption in the program's own record. focus_click:
-        a first click on the caption, where the first click on a window only focuses it (phoc
-        takes a press on the caption for a move and fills the screen with the window)."""
-        screen = session.screen
-        desktop = session.desktop()
-        # the compositor's picture on the screen, less the corner where the pointer rests
-        nested = desktop.bounding_box(lambda p: p != (0, 0, 0), (32, 32) + session.size)
-        # The program's own record of its requests gives the caption it set.
-        traced = {"WAYLAND_DEBUG": "client"}
-        titles = lambda: re.findall(r'xdg_toplevel@\d+\.set_title\("(.*)"\)',
-                                    session.clock.log())
-        session.start_clock(extra_env=traced)
-        wait_until(lambda: session.clock_running() and "Murvik" in titles(), 90, 0.2,
-                   "the clock's window with its caption, natively on Wayland")
-        light = lambda p: min(p) > 200
-        shot = screen.screenshot_until(
-            lambda s: s.count(light, nested) > 100000, 30, "the window painted", "clock")
-        x0, y0, x1, y1 = window = shot.bounding_box(light, nested)
-        self.assertGreater(shot.count(is_dark, window), 4000, "dark digits")
-        if focus_click:
-            session.click(x0 + 100, y0 + 15)  # on the caption: the first click may be lost
-
-        # A double click: the dark scheme, the frame off. Transparant: the desktop where
-        # black was, the white digits stay, no black left.
-        middle = ((x0 + x1) // 2, (y0 + y1) // 2)
-        session.click(*middle, repeat=2)
-        black = lambda p: p == (0, 0, 0)
-        # The frame may go in more than one step: the window's black the same in two
-        # pictures in a row.
-        boxes = [None]
-
-        def dark_without_frame(shot):
-            boxes.append(shot.bounding_box(black, nested, step=2)
-                         if black(shot.pixel(x0 + 100, y0 + 15)) else None)
-            return boxes[-1] is not None and boxes[-1] == boxes[-2]
-
-        shot = screen.screenshot_until(dark_without_frame, 10,
-                                       "the dark scheme without the frame", "dark")
-        bare = shot.bounding_box(black, nested)
-        empty_spot = (bare[0] + 30, bare[3] - 30)
-        if above_greyed:
-            self.assert_above_greyed(session, shot, empty_spot)
-        shot = self.choose_see_through(session, desktop, bare, empty_spot)
-
-        # A click where the desktop shows passes through (on the clock it would bring the
-        # frame back); a click on a white digit reaches the clock.
-        row = [px for px in range(bare[0], bare[2]) if is_white(shot.pixel(px, middle[1]))]
-        through = next((px, middle[1]) for px in range(row[0], row[-1])
-                       if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
-        before = len(session.clock.log())
-        # The frame back covers more of the desktop, whoever draws it (phoc's is dark).
-        covered = lambda s: sum(s.pixel(px, py) != desktop.pixel(px, py)
-                                for py in range(nested[1], nested[3], 2)
-                                for px in range(nested[0], nested[2], 2))
-        before_click = covered(shot)
-        session.click(*through)
-        session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
-        screen.screenshot_until(lambda s: covered(s) > before_click + 1000, 10,
-                                "a click on a white digit to bring the frame back")
-        # Its press and release are the only ones the clock got (input arrives in order).
-        self.assertEqual(session.clock_buttons(before), 2,
-                         "the click on the desktop reached the clock")
-
-        # Page Up and release on a clock ten times as fast (Qt's own key repeat runs fast
-        # there too): the caption counts down to zero.
-        session.stop_clock()
-        session.start_clock(extra_env=traced, prefix=["faketime", "-f", "+0 x10"])
-        shot = screen.screenshot_until(lambda s: session.clock_running() and s.count(
-            light, nested) > 100000, 90, "the fast clock's window")
-        x0, y0 = shot.bounding_box(light, nested)[:2]
-        if focus_click:
-            session.click(x0 + 100, y0 + 15)
-        screen.key("Prior")
-        wait_until(lambda: caption(1) in titles(), 10, what="one minute set")
-        wait_until(lambda: caption(0) in titles(), 30, what=f"the countdown: {titles()}")
 
 
 if __name__ == "__main__":
