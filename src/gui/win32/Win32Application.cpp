@@ -12,6 +12,7 @@
 #include "gui/win32/Win32Form.h"
 #include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32Resources.h"
+#include "gui/win32/Win32SystemLibrary.h"
 #include "gui/win32/Win32Timer.h"
 
 namespace gui {
@@ -79,8 +80,11 @@ gui::HINSTANCE Win32Application::ModuleInstance() const { return GetModuleHandle
 
 // The library takes only a resource of this module, played once without waiting: the
 // request the program makes, rebuilt.
+// winmm is loaded at the first alarm: a start never plays a sound.
 bool Win32Application::PlaySoundResource(const std::string& name) {
-  return PlaySoundA(name.c_str(), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC) != FALSE;
+  static const auto playSound = MultimediaLibrary().Find<decltype(&PlaySoundA)>("PlaySoundA");
+  return playSound != nullptr &&
+         playSound(name.c_str(), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC) != FALSE;
 }
 
 }  // namespace win32

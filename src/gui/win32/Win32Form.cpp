@@ -293,6 +293,9 @@ LRESULT Win32FormPeer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPAR
       break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: Paint(); return 0;
+    case WM_SETFOCUS:
+      accessibility.FocusGained(handle);
+      break;
     case WM_GETOBJECT:
       if (const auto answer = accessibility.Answer(handle, wParam, lParam)) return *answer;
       break;
@@ -396,7 +399,11 @@ bool Win32FormPeer::ContextMenu(LPARAM position) {
 }
 
 bool Win32FormPeer::Flash(Attention what, const FlashRequest& asMade) {
-  if (what == Attention::Ask) RaiseAlert(window.get());
+  if (what == Attention::Ask) {
+    accessibility.Alert(window.get());
+  } else {
+    accessibility.AlertOver(window.get());
+  }
   return FlashAsRequested(asMade);
 }
 

@@ -1,0 +1,45 @@
+#include "gui/win32/Win32SystemLibrary.h"
+
+#include <string>
+
+namespace gui::win32 {
+
+FARPROC SystemLibrary::Address(const char* function) {
+  if (!tried) {
+    tried = true;
+    // By its full path: a DLL of that name beside the program is never taken for it.
+    char folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+      module.reset(LoadLibraryA((std::string(folder, length) + "\\" + name).c_str()));
+    }
+  }
+  return module ? GetProcAddress(module.get(), function) : nullptr;
+}
+
+SystemLibrary& AccessibilityLibrary() {
+  static SystemLibrary library("oleacc.dll");
+  return library;
+}
+
+SystemLibrary& ComLibrary() {
+  static SystemLibrary library("ole32.dll");
+  return library;
+}
+
+SystemLibrary& AutomationLibrary() {
+  static SystemLibrary library("oleaut32.dll");
+  return library;
+}
+
+SystemLibrary& UiAutomationLibrary() {
+  static SystemLibrary library("uiautomationcore.dll");
+  return library;
+}
+
+SystemLibrary& MultimediaLibrary() {
+  static SystemLibrary library("winmm.dll");
+  return library;
+}
+
+}  // namespace gui::win32
