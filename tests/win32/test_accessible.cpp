@@ -286,6 +286,158 @@ TEST_F(Accessible, NewTextRaisesANameChangeOfTheChildAndSameTextNone) {
   EXPECT_EQ(events, expected);
 }
 
+// The system's annotation service as this process's own class, which records the properties
+// it is asked to set and clear: where Wine's own sets none (Wine 8: E_NOTIMPL).
+class RecordingAnnotations final : public IAccPropServices, public IClassFactory {
+ public:
+  struct Set {
+    ::HWND window;
+    DWORD object;
+    DWORD child;
+    GUID property;
+    VARTYPE type;
+    LONG value;
+  };
+  std::vector<Set> sets;
+  std::vector<std::pair<::HWND, GUID>> clears;
+
+  // IUnknown, for both interfaces: the object lives on the test's stack.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
+    if (IsEqualIID(id, ServicesInterface) || IsEqualIID(id, IID_IUnknown)) {
+      *result = static_cast<IAccPropServices*>(this);
+    } else if (IsEqualIID(id, IID_IClassFactory)) {
+      *result = static_cast<IClassFactory*>(this);
+    } else {
+      *result = nullptr;
+      return E_NOINTERFACE;
+    }
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** result) override {
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    return QueryInterface(id, result);
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+  HRESULT STDMETHODCALLTYPE SetHwndProp(::HWND window, DWORD object, DWORD child,
+                                        MSAAPROPID property, VARIANT value) override {
+    sets.push_back({window, object, child, property, value.vt, value.vt == VT_I4 ? value.lVal : 0});
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ClearHwndProps(::HWND window, DWORD, DWORD, const MSAAPROPID* properties,
+                                           int count) override {
+    for (int index = 0; index < count; ++index) clears.emplace_back(window, properties[index]);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int,
+                                          IAccPropServer*, AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetHwndPropStr(::HWND, DWORD, DWORD, MSAAPROPID, LPCWSTR) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetHwndPropServer(::HWND, DWORD, DWORD, const MSAAPROPID*, int,
+                                              IAccPropServer*, AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE ComposeHwndIdentityString(::HWND, DWORD, DWORD, BYTE**,
+                                                      DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE DecomposeHwndIdentityString(const BYTE*, DWORD, ::HWND*, DWORD*,
+                                                        DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int,
+                                               IAccPropServer*, AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*,
+                                                         DWORD*) override {
+    return E_NOTIMPL;
+  }
+
+  static constexpr CLSID ServicesClass = {
+      0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+  static constexpr IID ServicesInterface = {
+      0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+};
+
+constexpr GUID LiveSettingProperty = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG Assertive = 2;
+
+TEST_F(Accessible, ClientAreaIsAnAssertiveLiveRegionFromTheFirstRequestOrZero) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  RecordingAnnotations annotations;
+  DWORD registration = 0;
+  ASSERT_EQ(CoRegisterClassObject(RecordingAnnotations::ServicesClass,
+                                  static_cast<IClassFactory*>(&annotations),
+                                  CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &registration),
+            S_OK);
+  gui::FlashRequest alarm{};
+  alarm.Flags = FLASHW_ALL | FLASHW_TIMER;
+  // Each first moment sets it; the other moment after it, and the next alarm, set nothing.
+  struct Case {
+    const char* what;
+    bool clientFirst;
+  };
+  for (const Case c : {Case{"a client asks first", true}, Case{"the alarm first", false}}) {
+    annotations.sets.clear();
+    annotations.clears.clear();
+    auto otherForm = std::make_unique<gui::win32::Win32FormPeer>(formEvents);
+    auto otherLabel = std::make_unique<gui::win32::Win32LabelPeer>(*otherForm, labelEvents);
+    otherLabel->SetText(" 0:01");
+    otherForm->SetCaption("Murvik T: 0:01");
+    ::HWND window = otherForm->Window();
+    alarm.Window = window;
+    EXPECT_TRUE(annotations.sets.empty()) << c.what << ": nothing before either moment";
+    ComReference<IAccessible> client;
+    if (c.clientFirst) client = ClientObject(window);
+    otherForm->Flash(gui::Attention::Ask, alarm);
+    ASSERT_EQ(annotations.sets.size(), 1U) << c.what;
+    const RecordingAnnotations::Set& set = annotations.sets.front();
+    EXPECT_EQ(set.window, window) << c.what;
+    EXPECT_EQ(set.object, static_cast<DWORD>(OBJID_CLIENT)) << c.what;
+    EXPECT_EQ(set.child, static_cast<DWORD>(CHILDID_SELF)) << c.what;
+    EXPECT_TRUE(IsEqualGUID(set.property, LiveSettingProperty)) << c.what;
+    EXPECT_EQ(set.type, VT_I4) << c.what;
+    EXPECT_EQ(set.value, Assertive) << c.what;
+    if (!c.clientFirst) client = ClientObject(window);
+    otherForm->Flash(gui::Attention::Stop, alarm);
+    otherForm->Flash(gui::Attention::Ask, alarm);
+    EXPECT_EQ(annotations.sets.size(), 1U) << c.what << ": set once";
+    client.reset();
+    otherLabel.reset();
+    otherForm.reset();
+    ASSERT_EQ(annotations.clears.size(), 1U) << c.what << ": cleared as the window goes";
+    EXPECT_EQ(annotations.clears.front().first, window) << c.what;
+  }
+  CoRevokeClassObject(registration);
+  CoUninitialize();
+}
+
 TEST_F(Accessible, ObjectHeldAfterTheFormIsGoneAnswersWithAnError) {
   ComReference<IAccessible> client = ClientObject(form->Window());
   ASSERT_TRUE(client);

@@ -42,4 +42,9 @@ SystemLibrary& MultimediaLibrary() {
   return library;
 }
 
+SystemLibrary& ShellScalingLibrary() {
+  static SystemLibrary library("shcore.dll");
+  return library;
+}
+
 }  // namespace gui::win32

@@ -39,5 +39,6 @@ SystemLibrary& ComLibrary();            // ole32.dll
 SystemLibrary& AutomationLibrary();     // oleaut32.dll: BSTRs
 SystemLibrary& UiAutomationLibrary();   // uiautomationcore.dll
 SystemLibrary& MultimediaLibrary();     // winmm.dll: the alarm's sound
+SystemLibrary& ShellScalingLibrary();   // shcore.dll: a monitor's DPI on Windows 8.1
 
 }  // namespace gui::win32
