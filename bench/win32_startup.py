@@ -52,12 +52,15 @@ def main():
                         help="starts of each before those counted (2)")
     parser.add_argument("--settle", type=float, default=1.0,
                         help="seconds each program runs after its window is mapped (1)")
+    parser.add_argument("--clock", help="another Murvik.exe of the same architecture to "
+                                        "measure, an older one say (default: the build's)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     wine_run, wineserver = os.path.join(build, "wine-run"), cached(build, "MURVIK_WINESERVER")
     subprocess.run(["cmake", "--build", build, "--target", "murvik", "bench_bare_win32_window"],
                    check=True, stdout=subprocess.DEVNULL)
-    programs = {"clock": [wine_run, os.path.join(build, "Murvik.exe")],
+    clock = os.path.abspath(args.clock) if args.clock else os.path.join(build, "Murvik.exe")
+    programs = {"clock": [wine_run, clock],
                 "bare Win32": [wine_run, os.path.join(build, "bench",
                                                       "bench_bare_win32_window.exe")]}
     prefix = os.path.join(build, "wine-prefix-bench")
