@@ -12,7 +12,7 @@ from pathlib import Path
 RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
 DUTCH = 0x0413
 MACHINES = {"x86": 0x014C, "x64": 0x8664}
-LOADED_WHEN_NEEDED = {"oleacc.dll", "ole32.dll", "oleaut32.dll", "uiautomationcore.dll",
+LOADED_WHEN_NEEDED = {"comctl32.dll", "oleacc.dll", "ole32.dll", "oleaut32.dll", "uiautomationcore.dll",
                       "winmm.dll"}
 # What a program may import and still run on a bare Windows: the system's own DLLs.
 SYSTEM_DLLS = {

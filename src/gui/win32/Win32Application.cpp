@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <mmsystem.h>
 
 #include <cstddef>
@@ -40,14 +39,9 @@ void ShowExceptionWithoutBackend(const std::string& title, const Exception& exce
 
 namespace win32 {
 
-Win32Application::Win32Application() {
-  // The tooltip class comes from the common controls, version 6 through the manifest.
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_WIN95_CLASSES;
-  InitCommonControlsEx(&controls);
-  timerHost = std::make_unique<TimerHost>();
-}
+// The common controls (the hint's tooltip) are loaded when the pointer first comes over a
+// label with a hint: Win32Tooltip.cpp.
+Win32Application::Win32Application() { timerHost = std::make_unique<TimerHost>(); }
 
 Win32Application::~Win32Application() = default;
 

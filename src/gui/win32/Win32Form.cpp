@@ -287,6 +287,13 @@ LRESULT Win32FormPeer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPAR
     case WM_LBUTTONDOWN: MouseDown(lParam, false); return 0;
     case WM_LBUTTONDBLCLK: MouseDown(lParam, true); return 0;
     case WM_LBUTTONUP: MouseUp(lParam); return 0;
+    case WM_MOUSEMOVE: {
+      const MSG move{handle, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()),
+                     {GET_X_LPARAM(static_cast<LPARAM>(GetMessagePos())),
+                      GET_Y_LPARAM(static_cast<LPARAM>(GetMessagePos()))}};
+      for (Win32LabelPeer* label : labels) label->MouseMoved(move);
+      break;
+    }
     case WM_CAPTURECHANGED: CaptureLost(); return 0;
     case WM_CONTEXTMENU:
       if (ContextMenu(lParam)) return 0;

@@ -7,6 +7,10 @@ namespace gui::win32 {
 FARPROC SystemLibrary::Address(const char* function) {
   if (!tried) {
     tried = true;
+    if (byName) {
+      module.reset(LoadLibraryA(name));
+      return module ? GetProcAddress(module.get(), function) : nullptr;
+    }
     // By its full path: a DLL of that name beside the program is never taken for it.
     char folder[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
@@ -39,6 +43,11 @@ SystemLibrary& UiAutomationLibrary() {
 
 SystemLibrary& MultimediaLibrary() {
   static SystemLibrary library("winmm.dll");
+  return library;
+}
+
+SystemLibrary& CommonControlsLibrary() {
+  static SystemLibrary library("comctl32.dll", true);
   return library;
 }
 

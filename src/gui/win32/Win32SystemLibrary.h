@@ -12,7 +12,10 @@ namespace gui::win32 {
 // a start that never gets there maps none of it. It stays loaded until the object goes.
 class SystemLibrary {
  public:
-  explicit SystemLibrary(const char* fileName) : name(fileName) {}
+  // sideBySide: by its name alone, so that the version the program's manifest asks for is
+  // the one loaded (comctl32 6); else by its full path in the system folder.
+  explicit SystemLibrary(const char* fileName, bool sideBySide = false)
+      : name(fileName), byName(sideBySide) {}
 
   // The function, or null where the library or the function is missing (an older Windows, or
   // Wine).
@@ -29,6 +32,7 @@ class SystemLibrary {
     void operator()(HMODULE module) const { FreeLibrary(module); }
   };
   const char* name;
+  bool byName;
   bool tried = false;
   std::unique_ptr<std::remove_pointer_t<HMODULE>, Unloader> module;
 };
@@ -40,5 +44,6 @@ SystemLibrary& AutomationLibrary();     // oleaut32.dll: BSTRs
 SystemLibrary& UiAutomationLibrary();   // uiautomationcore.dll
 SystemLibrary& MultimediaLibrary();     // winmm.dll: the alarm's sound
 SystemLibrary& ShellScalingLibrary();   // shcore.dll: a monitor's DPI on Windows 8.1
+SystemLibrary& CommonControlsLibrary(); // comctl32.dll 6: the hint's tooltip
 
 }  // namespace gui::win32
