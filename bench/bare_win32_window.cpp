@@ -10,9 +10,9 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       const HDC dc = BeginPaint(window, &paint);
-      const HFONT font = CreateFontA(-265, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+      const HFONT font = CreateFontA(-265, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                     DEFAULT_PITCH, "Tahoma");
       const HGDIOBJ previous = SelectObject(dc, font);
       SetBkMode(dc, TRANSPARENT);
       TextOutA(dc, 8, 8, " 0:00", 5);
@@ -38,10 +38,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   if (RegisterClassA(&windowClass) == 0) return 1;
   RECT frame{0, 0, 698, 335};
   AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-  const HWND window = CreateWindowExA(0, "BareWindow", "Murvik T: 0:00", WS_OVERLAPPEDWINDOW,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                                      frame.bottom - frame.top, nullptr, nullptr, instance,
-                                      nullptr);
+  const HWND window = CreateWindowExA(
+      0, "BareWindow", "Murvik T: 0:00", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, show);
   UpdateWindow(window);

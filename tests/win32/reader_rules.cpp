@@ -79,7 +79,8 @@ Object Read(HWND window, LONG objectId, LONG childId) {
   }
   SysFreeString(text);
   VARIANT role{};
-  if (SUCCEEDED(accessible->get_accRole(target, &role)) && role.vt == VT_I4) result.role = role.lVal;
+  if (SUCCEEDED(accessible->get_accRole(target, &role)) && role.vt == VT_I4)
+    result.role = role.lVal;
   VariantClear(&role);
   VariantClear(&target);
   accessible->Release();
@@ -146,8 +147,8 @@ void Say(unsigned long arrival, const char* reader, const char* event, const std
   std::fflush(stdout);
 }
 
-void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId,
-                      DWORD, DWORD) {
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId, DWORD,
+                      DWORD) {
   if (!IsMurvikForm(window)) return;
   const unsigned long arrival = ++arrivals;
   const char* name = EventName(event);

@@ -327,8 +327,8 @@ class RecordingAnnotations final : public IAccPropServices, public IClassFactory
     sets.push_back({window, object, child, property, value.vt, value.vt == VT_I4 ? value.lVal : 0});
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE ClearHwndProps(::HWND window, DWORD, DWORD, const MSAAPROPID* properties,
-                                           int count) override {
+  HRESULT STDMETHODCALLTYPE ClearHwndProps(::HWND window, DWORD, DWORD,
+                                           const MSAAPROPID* properties, int count) override {
     for (int index = 0; index < count; ++index) clears.emplace_back(window, properties[index]);
     return S_OK;
   }
@@ -393,8 +393,8 @@ TEST_F(Accessible, ClientAreaIsAnAssertiveLiveRegionFromTheFirstRequestOrZero) {
   RecordingAnnotations annotations;
   DWORD registration = 0;
   ASSERT_EQ(CoRegisterClassObject(RecordingAnnotations::ServicesClass,
-                                  static_cast<IClassFactory*>(&annotations),
-                                  CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &registration),
+                                  static_cast<IClassFactory*>(&annotations), CLSCTX_INPROC_SERVER,
+                                  REGCLS_MULTIPLEUSE, &registration),
             S_OK);
   gui::FlashRequest alarm{};
   alarm.Flags = FLASHW_ALL | FLASHW_TIMER;

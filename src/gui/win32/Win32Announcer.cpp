@@ -89,8 +89,7 @@ class NotificationProvider final : public IRawElementProviderSimple {
     }
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(
-      IRawElementProviderSimple** host) override {
+  HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** host) override {
     if (host == nullptr) return E_POINTER;
     *host = nullptr;
     static const auto hostProvider =
@@ -135,14 +134,15 @@ void Announcer::Announce(::HWND form, const std::wstring& text) {
   const UniqueBstr said(ToBstr(text));
   const UniqueBstr activity(ToBstr(std::wstring(L"MurvikAlarm")));
   if (said && activity) {
-    raise(provider.get(), NotificationKind::Other, NotificationProcessing::ImportantAll,
-          said.get(), activity.get());
+    raise(provider.get(), NotificationKind::Other, NotificationProcessing::ImportantAll, said.get(),
+          activity.get());
   }
 }
 
 LRESULT Announcer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == UiaRootObjectId && provider) {
-    static const auto answer = UiAutomationLibrary().Find<ReturnProviderCall>("UiaReturnRawElementProvider");
+    static const auto answer =
+        UiAutomationLibrary().Find<ReturnProviderCall>("UiaReturnRawElementProvider");
     if (answer != nullptr) return answer(handle, wParam, lParam, provider.get());
   }
   return DefWindowProcA(handle, message, wParam, lParam);

@@ -41,7 +41,7 @@ namespace win32 {
 
 // The common controls (the hint's tooltip) are loaded when the pointer first comes over a
 // label with a hint: Win32Tooltip.cpp.
-Win32Application::Win32Application() { timerHost = std::make_unique<TimerHost>(); }
+Win32Application::Win32Application() : timerHost(std::make_unique<TimerHost>()) {}
 
 Win32Application::~Win32Application() = default;
 

@@ -29,18 +29,21 @@ HRESULT CreateInstance(REFCLSID type, REFIID wanted, void** result) {
 }
 
 HRESULT CreateStandardAccessible(::HWND window, LONG objectId, REFIID wanted, void** result) {
-  static const auto call = AccessibilityLibrary().Find<decltype(&CreateStdAccessibleObject)>("CreateStdAccessibleObject");
+  static const auto call = AccessibilityLibrary().Find<decltype(&CreateStdAccessibleObject)>(
+      "CreateStdAccessibleObject");
   *result = nullptr;
   return call != nullptr ? call(window, objectId, wanted, result) : E_NOTIMPL;
 }
 
 LRESULT ResultFromObject(REFIID wanted, WPARAM flags, IUnknown* object) {
-  static const auto call = AccessibilityLibrary().Find<decltype(&LresultFromObject)>("LresultFromObject");
+  static const auto call =
+      AccessibilityLibrary().Find<decltype(&LresultFromObject)>("LresultFromObject");
   return call != nullptr ? call(wanted, flags, object) : E_NOTIMPL;
 }
 
 BSTR ToBstr(const std::wstring& text) {
-  static const auto call = AutomationLibrary().Find<decltype(&SysAllocStringLen)>("SysAllocStringLen");
+  static const auto call =
+      AutomationLibrary().Find<decltype(&SysAllocStringLen)>("SysAllocStringLen");
   return call != nullptr ? call(text.data(), static_cast<UINT>(text.size())) : nullptr;
 }
 

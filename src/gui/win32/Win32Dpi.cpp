@@ -44,8 +44,8 @@ int WindowPixelsPerInch(::HWND window) {
   UINT x = 0;
   UINT y = 0;
   if (getDpiForMonitor != nullptr &&
-      SUCCEEDED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
-                                 EffectiveDpi, &x, &y)) &&
+      SUCCEEDED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), EffectiveDpi,
+                                 &x, &y)) &&
       y > 0) {
     return static_cast<int>(y);
   }

@@ -288,9 +288,14 @@ LRESULT Win32FormPeer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPAR
     case WM_LBUTTONDBLCLK: MouseDown(lParam, true); return 0;
     case WM_LBUTTONUP: MouseUp(lParam); return 0;
     case WM_MOUSEMOVE: {
-      const MSG move{handle, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()),
-                     {GET_X_LPARAM(static_cast<LPARAM>(GetMessagePos())),
-                      GET_Y_LPARAM(static_cast<LPARAM>(GetMessagePos()))}};
+      MSG move{};
+      move.hwnd = handle;
+      move.message = message;
+      move.wParam = wParam;
+      move.lParam = lParam;
+      move.time = static_cast<DWORD>(GetMessageTime());
+      const auto at = static_cast<LPARAM>(GetMessagePos());
+      move.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
       for (Win32LabelPeer* label : labels) label->MouseMoved(move);
       break;
     }
@@ -300,9 +305,7 @@ LRESULT Win32FormPeer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPAR
       break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: Paint(); return 0;
-    case WM_SETFOCUS:
-      accessibility.FocusGained(handle);
-      break;
+    case WM_SETFOCUS: accessibility.FocusGained(handle); break;
     case WM_GETOBJECT:
       if (const auto answer = accessibility.Answer(handle, wParam, lParam)) return *answer;
       break;

@@ -38,12 +38,12 @@ class SystemLibrary {
 };
 
 // The libraries the program loads when first needed, each one object for the whole program.
-SystemLibrary& AccessibilityLibrary();  // oleacc.dll
-SystemLibrary& ComLibrary();            // ole32.dll
-SystemLibrary& AutomationLibrary();     // oleaut32.dll: BSTRs
-SystemLibrary& UiAutomationLibrary();   // uiautomationcore.dll
-SystemLibrary& MultimediaLibrary();     // winmm.dll: the alarm's sound
-SystemLibrary& ShellScalingLibrary();   // shcore.dll: a monitor's DPI on Windows 8.1
-SystemLibrary& CommonControlsLibrary(); // comctl32.dll 6: the hint's tooltip
+SystemLibrary& AccessibilityLibrary();   // oleacc.dll
+SystemLibrary& ComLibrary();             // ole32.dll
+SystemLibrary& AutomationLibrary();      // oleaut32.dll: BSTRs
+SystemLibrary& UiAutomationLibrary();    // uiautomationcore.dll
+SystemLibrary& MultimediaLibrary();      // winmm.dll: the alarm's sound
+SystemLibrary& ShellScalingLibrary();    // shcore.dll: a monitor's DPI on Windows 8.1
+SystemLibrary& CommonControlsLibrary();  // comctl32.dll 6: the hint's tooltip
 
 }  // namespace gui::win32
