@@ -2,6 +2,7 @@
 
 #include <uiautomationcore.h>
 
+#include "gui/Exception.h"
 #include "gui/win32/Win32SystemLibrary.h"
 #include "gui/win32/Win32WindowClass.h"
 
@@ -122,7 +123,12 @@ void Announcer::Announce(::HWND form, const std::wstring& text) {
   if (raise == nullptr) return;
   if (!window) {
     const ::HINSTANCE module = GetModuleHandleA(nullptr);
-    RegisterWindowClass(AnnouncerClass, &WindowProcedure<Announcer>, 0, nullptr);
+    // An announcement that cannot be made is no reason to stop the alarm.
+    try {
+      RegisterWindowClass(AnnouncerClass, &WindowProcedure<Announcer>, 0, nullptr);
+    } catch (const Exception&) {
+      return;
+    }
     // Shown but of no size and disabled: in the tree, never seen or clicked.
     window.reset(CreateWindowExA(0, AnnouncerClass, "", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
                                  0, 0, form, nullptr, module, this));

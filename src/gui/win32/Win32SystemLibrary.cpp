@@ -3,6 +3,11 @@
 #include <string>
 
 namespace gui::win32 {
+namespace {
+
+constexpr DWORD LoadFromSystemFolder = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+
+}  // namespace
 
 FARPROC SystemLibrary::Address(const char* function) {
   if (!tried) {
@@ -11,11 +16,15 @@ FARPROC SystemLibrary::Address(const char* function) {
       module.reset(LoadLibraryA(name));
       return module ? GetProcAddress(module.get(), function) : nullptr;
     }
-    // By its full path: a DLL of that name beside the program is never taken for it.
-    char folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) {
-      module.reset(LoadLibraryA((std::string(folder, length) + "\\" + name).c_str()));
+    // From the system folder only: a DLL of that name beside the program is never taken for
+    // it. The flag needs Windows 8, or 7 with its update of 2011; elsewhere the folder's path.
+    module.reset(LoadLibraryExA(name, nullptr, LoadFromSystemFolder));
+    if (!module) {
+      char folder[MAX_PATH] = {};
+      const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+      if (length > 0 && length < MAX_PATH) {
+        module.reset(LoadLibraryA((std::string(folder, length) + "\\" + name).c_str()));
+      }
     }
   }
   return module ? GetProcAddress(module.get(), function) : nullptr;
