@@ -102,12 +102,15 @@ class Desktop(Display):
             try:
                 self.clock.wait(timeout=60)
             except subprocess.TimeoutExpired:
-                raise AssertionError("the program did not end when its window was closed")
+                raise AssertionError("the program did not end when its window was closed\n"
+                                     f"active window: {self.root_prop('_NET_ACTIVE_WINDOW')}"
+                                     f" (the clock's: {self.window})\n{self.why_no_window()}"
+                                     ) from None
         self.clock.check_ended_cleanly()
 
     def why_no_window(self):
-        """What a hung start looked like: the window manager, the X windows by name and the
-        program's threads, so that a failure seen once in CI can be read afterwards."""
+        """What a hung start or close looked like: the window manager, the X windows by name
+        and the program's threads, so that a failure seen once in CI can be read afterwards."""
         lines = [f"window manager running: {self.window_manager.running()}",
                  f"window manager check window: {self.window_manager.check_window()}"]
         for window in self.run(["xdotool", "search", "--name", "^Murvik"], check=False).split():

@@ -11,20 +11,16 @@ set -uo pipefail
 check=$1
 cd "$2"
 
-# Runs clang-tidy on each file, one per core at a time; the extra arguments go to each run.
+# Runs clang-tidy on each file, one per core at a time, but for files whose exact input passed
+# before on this machine (tidy_cached.py); the extra arguments go to each run.
 tidy() {
   local build_dir=$1
   shift
-  local -a files extra=()
+  local -a extra=()
   while [[ $1 != -- ]]; do extra+=("$1"); shift; done
   shift
-  files=("$@")
-  echo "== clang-tidy (${#files[@]} files, $build_dir)"
-  # xargs exits non-zero when any file's run did.
-  # xargs puts the file last.
-  printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "$(nproc)" sh -c \
-    'clang-tidy --quiet "$@" 2>/dev/null || { for file; do :; done; echo "clang-tidy: $file"; exit 1; }' \
-    sh -p "$build_dir" "${extra[@]}"
+  echo "== clang-tidy ($# files, $build_dir)"
+  python3 tests/lint/tidy_cached.py "$build_dir" "${extra[@]}" -- "$@"
 }
 
 case $check in
