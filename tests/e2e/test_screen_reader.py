@@ -45,11 +45,14 @@ class Listener(unittest.TestCase):
             self.assertEqual(len(notices), 1, frame)
             self.assertNotIn("showing", notices[0]["states"])
 
-            # One value change, with the new time, per Page Up.
+            # One value change, with the new time, per Page Up: the first as soon as it comes
+            # (a slow build on a busy machine takes more than a second), then nothing more.
             for minutes in (1, 2):
                 desktop.key("Prior")
                 released = time.monotonic()
-                self.assertEqual(value_changes(watch.events(1.0)), [time_text(minutes)])
+                _, seen = watch.wait_for(lambda e: e["type"] == VALUE_CHANGED, 10,
+                                         f"the value change to {time_text(minutes)}")
+                self.assertEqual(value_changes(seen + watch.events(1.0)), [time_text(minutes)])
 
             # One per tick, and at zero the notification with the caption.
             item, seen = watch.wait_for(lambda e: e["type"] == VALUE_CHANGED, 2 * MINUTE_S,
@@ -69,7 +72,9 @@ class Listener(unittest.TestCase):
             # Terugzetten: the time it started from, once; the notification goes.
             desktop.focus(window)
             desktop.choose_menu_item("Terugzetten", (x + width - 20, y + height - 20))
-            events = watch.events(1.0)
+            _, seen = watch.wait_for(lambda e: e["type"] == VALUE_CHANGED, 10,
+                                     "the value change to the time set")
+            events = seen + watch.events(1.0)
             self.assertEqual(value_changes(events), [" 0:02"])
             self.assertIn(("notification", 0), [(e["object"]["role"], e["detail"]) for e in events
                                                if e["type"] == "object:state-changed:showing"])
