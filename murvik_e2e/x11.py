@@ -237,12 +237,18 @@ class Display:
         return os.path.join(self.artifacts, name + ".png")
 
     def screenshot_until(self, predicate, timeout, what, name=None, interval=0.05):
-        """The first screenshot for which predicate(image) is true."""
+        """The first screenshot for which predicate(image) is true. On a time-out the last
+        picture is kept as an artifact named after what was awaited."""
         def matching():
             shot = self.screenshot(name)
             return shot if predicate(shot) else None
 
-        return wait_until(matching, timeout, interval, what)
+        try:
+            return wait_until(matching, timeout, interval, what)
+        except AssertionError as error:
+            kept = "timed-out-" + re.sub(r"[^a-z0-9]+", "-", what.lower()).strip("-")
+            self.screenshot(kept)
+            raise AssertionError(f"{error}; the screen: {self.artifact(kept)}") from None
 
 
 class Keys:

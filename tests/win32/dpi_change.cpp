@@ -5,7 +5,10 @@
 // are written into Murvik's own memory and the messages carry that address.
 //   dpi_change.exe DPI
 // Prints the rectangle and the microseconds from sending WM_DPICHANGED until the window has
-// handled it, repainting included.
+// handled it, repainting included. Exits with 3, sending nothing, where Murvik's memory cannot
+// be reached that way: a 32-bit Wine run by qemu's user-mode emulator keeps each program's
+// memory elsewhere in its host process than Wine's cross-process calls look (there the
+// program's own answer came back as the rectangle's corner).
 
 #include <windows.h>
 
@@ -70,6 +73,17 @@ int main(int argc, char** argv) {
   const UniqueHandle process(
       OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
   if (!process) return Fail("cannot open Murvik's process");
+  // The program's image starts with "MZ" wherever its memory is what these calls reach.
+  char image[2] = {};
+  const auto* base = reinterpret_cast<const void*>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+  if (ReadProcessMemory(process.get(), base, image, sizeof image, nullptr) == FALSE ||
+      image[0] != 'M' || image[1] != 'Z') {
+    std::fprintf(stderr,
+                 "dpi_change: Murvik's memory is out of reach (its image at %p does not read as "
+                 "one): the process is emulated, and the DPI change cannot be sent here\n",
+                 base);
+    return 3;
+  }
   const RemotePage page(process.get());
   if (page.Get() == nullptr) return Fail("no memory in Murvik's process");
 

@@ -9,6 +9,7 @@ DPI change; MURVIK_WINE_CLOCK_SCRIPT, MURVIK_WINE_RUN, MURVIK_WINESERVER, MURVIK
 MURVIK_DPI_CHANGE; MURVIK_DPI_PREFIXES, the prefixes' common start (the DPI follows)."""
 
 import os
+import sys
 import unittest
 
 from murvik_e2e import Desktop, is_dark, is_root, is_white, main, wait_until, wine
@@ -180,14 +181,20 @@ class FormAtDpi(unittest.TestCase):
                     legs += [dpi, start]
             for leg, dpi in enumerate(legs):
                 name = f"{leg}-at-{dpi}"
-                self.change_dpi(desktop, dpi, prefix)
+                try:
+                    self.change_dpi(desktop, dpi, prefix)
+                except wine.OutOfReach as why:
+                    # Said in the output and docs/testing.md: the 32-bit build under the
+                    # emulator; where 32-bit programs run natively this runs in full.
+                    print(f"NOT TESTED here: {why}", file=sys.stderr, flush=True)
+                    self.skipTest(str(why))
                 size = tuple(scaled(v, dpi) for v in DESIGN)
                 wait_until(lambda: client()[2:] == size, 10,
                            what=f"the client area at {size}, not {client()[2:]}")
                 self.assertIn("_NET_WM_STATE_ABOVE", desktop.wm_state(), "still above")
                 x, y = client()[:2]
                 desktop.screenshot_until(lambda shot: is_root(shot.pixel(*corner(x, y, size))),
-                                         10, "the desktop through the dark window")
+                                         10, f"the desktop through the dark window, {name}")
                 _, _, at = self.digits(desktop, name, is_white, client())
                 self.assert_box(at, [scaled(v, dpi * 96 // start) for v in chosen],
                                 f"the user's size at {dpi} dpi")
