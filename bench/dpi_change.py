@@ -5,9 +5,12 @@ handles the message on its one thread and repaints before it returns."""
 
 import argparse
 import os
+import subprocess
 
 from bench.common import REPO, median, table
 from murvik_e2e import Desktop, wine
+
+DESIGN = (698, 335)  # the form's client area at 96 dpi
 
 
 def cached(build, name):
@@ -17,6 +20,21 @@ def cached(build, name):
             if line.startswith(name + ":"):
                 return line.split("=", 1)[1].strip()
     raise SystemExit(f"{build} has no {name}: configure a Windows preset there first")
+
+
+def change_dpi(env, wine_run, helper, prefix, dpi):
+    """The helper in the clock's prefix, the window kept in place; the microseconds Murvik took
+    to handle WM_DPICHANGED, its repainting included."""
+    client = [(value * dpi + 48) // 96 for value in DESIGN]
+    result = subprocess.run([wine_run, helper, str(dpi), *map(str, client), "0", "0"],
+                            env=dict(env, WINEPREFIX=prefix), capture_output=True, text=True,
+                            timeout=300, check=False)
+    if result.returncode != 0:
+        raise SystemExit(f"dpi_change {dpi}: {result.stderr.strip()}")
+    for line in result.stdout.splitlines():
+        if line.startswith("microseconds "):
+            return int(line.split()[1])
+    raise SystemExit(f"dpi_change {dpi}: no time in {result.stdout!r}")
 
 
 def main():
@@ -40,7 +58,7 @@ def main():
             os.path.join(build, "Murvik.exe")))
         for _ in range(args.rounds):
             for dpi in (192, 96):
-                times[dpi].append(wine.change_dpi(desktop.env, wine_run, helper, prefix, dpi))
+                times[dpi].append(change_dpi(desktop.env, wine_run, helper, prefix, dpi))
     table(("to dpi", "runs", "median ms", "min ms", "max ms"),
           [(dpi, len(t), f"{median(t) / 1000:.1f}", f"{min(t) / 1000:.1f}",
             f"{max(t) / 1000:.1f}") for dpi, t in times.items()])

@@ -35,22 +35,3 @@ def clock_command(wine_clock, wine_run, wineserver, prefix, executable):
     """tests/win32/wine-clock.sh's command line: the program in that prefix, with a Wine
     server that ends with it."""
     return [wine_clock, wine_run, wineserver, prefix, executable]
-
-
-class OutOfReach(Exception):
-    """The clock's memory cannot be reached from another process (an emulated 32-bit Wine)."""
-
-
-def change_dpi(env, wine_run, helper, prefix, dpi):
-    """Runs tests/win32/dpi_change.cpp in the clock's prefix; returns the microseconds Murvik
-    took to handle WM_DPICHANGED, its repainting included."""
-    result = subprocess.run([wine_run, helper, str(dpi)], env=dict(env, WINEPREFIX=prefix),
-                            capture_output=True, text=True, timeout=300, check=False)
-    if result.returncode == 3:
-        raise OutOfReach(result.stderr.strip())
-    if result.returncode != 0:
-        raise AssertionError(f"dpi_change {dpi}: {result.stderr.strip()}")
-    for line in result.stdout.splitlines():
-        if line.startswith("microseconds "):
-            return int(line.split()[1])
-    raise AssertionError(f"dpi_change {dpi}: no time in {result.stdout!r}")

@@ -93,7 +93,8 @@ class Alarm(unittest.TestCase):
 
     def check_accessibility_events(self, last, reader):
         """One name change of the digits per new text, static text named by it, in order; at
-        zero one alert and one live-region change, of the client area named by the caption."""
+        zero one alert, of the alert object (after the digits) named by the caption, and one
+        live-region change of the client area, named by it too."""
         events = reader.seen()
         print("accessibility events:", *events, sep="\n  ")
         digits = [e for e in events if e.object == OBJID_CLIENT and e.child == 1]
@@ -103,7 +104,7 @@ class Alarm(unittest.TestCase):
         self.assertTrue(all(e.role == ROLE_SYSTEM_STATICTEXT for e in digits), digits)
         zero = [(e.event, e.object, e.child, e.name) for e in events
                 if e.event in ("alert", "liveregion")]
-        self.assertEqual(zero, [("alert", OBJID_CLIENT, 0, "Murvik T: 0:00"),
+        self.assertEqual(zero, [("alert", OBJID_CLIENT, 2, "Murvik T: 0:00"),
                                 ("liveregion", OBJID_CLIENT, 0, "Murvik T: 0:00")])
         self.assertIs(last, digits[-1])
 

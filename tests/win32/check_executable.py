@@ -12,6 +12,8 @@ from pathlib import Path
 RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
 DUTCH = 0x0413
 MACHINES = {"x86": 0x014C, "x64": 0x8664}
+LOADED_WHEN_NEEDED = {"comctl32.dll", "oleacc.dll", "ole32.dll", "oleaut32.dll", "uiautomationcore.dll",
+                      "winmm.dll"}
 # What a program may import and still run on a bare Windows: the system's own DLLs.
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "comctl32.dll", "msvcrt.dll",
@@ -142,8 +144,9 @@ class ExecutableTest(unittest.TestCase):
     def test_imports_only_system_dlls(self):
         imports = {name.lower() for name in self.pe.imports()}
         self.assertIn("user32.dll", imports)
-        self.assertIn("winmm.dll", imports)
         self.assertEqual(imports - SYSTEM_DLLS, set(), "imports a DLL that Windows does not have")
+        # What only a screen reader or the alarm needs is loaded then, not at every start.
+        self.assertEqual(imports & LOADED_WHEN_NEEDED, set(), "imported, so loaded at start")
 
     def test_carries_exactly_these_resources(self):
         kinds_and_names = sorted((str(kind), str(name)) for kind, name, _ in self.resources)

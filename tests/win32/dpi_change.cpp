@@ -1,14 +1,18 @@
 // Tells Murvik's window that it is now on a monitor of another DPI, as Windows does when the
 // window moves there: WM_GETDPISCALEDSIZE asks for the window's size at that DPI, then
-// WM_DPICHANGED gives the rectangle (at the window's place, of that size). Wine never sends
-// these and does not carry their pointers from one process to another, so the SIZE and RECT
-// are written into Murvik's own memory and the messages carry that address.
-//   dpi_change.exe DPI
-// Prints the rectangle and the microseconds from sending WM_DPICHANGED until the window has
-// handled it, repainting included. Exits with 3, sending nothing, where Murvik's memory cannot
-// be reached that way: a 32-bit Wine run by qemu's user-mode emulator keeps each program's
-// memory elsewhere in its host process than Wine's cross-process calls look (there the
-// program's own answer came back as the rectangle's corner).
+// WM_DPICHANGED gives the rectangle. Wine never sends these and does not carry their pointers
+// from one process to another, so the SIZE and RECT are written into Murvik's own memory and
+// the messages carry that address.
+//   dpi_change.exe DPI CLIENT-WIDTH CLIENT-HEIGHT DX DY
+// CLIENT-* is the client area the window must have at that DPI. The size given back for
+// WM_GETDPISCALEDSIZE must be the frame around exactly that; the rectangle suggested then is
+// moved by DX, DY and a few pixels too large, as a system that scaled the old size would
+// suggest: the window must take the place and keep its own exact size. Fails (exit 1) with
+// what differs; else prints the rectangle and the microseconds from sending WM_DPICHANGED
+// until the window has handled it, repainting included. Exits with 3, sending nothing, where
+// Murvik's memory cannot be reached that way: a 32-bit Wine run by qemu's user-mode emulator
+// keeps each program's memory elsewhere in its host process than Wine's cross-process calls
+// look (there the program's own answer came back as the rectangle's corner).
 
 #include <windows.h>
 
@@ -58,14 +62,21 @@ int Fail(const char* what) {
   return 1;
 }
 
+int Differs(const char* what, long got, long wanted) {
+  std::fprintf(stderr, "dpi_change: %s is %ld, not %ld\n", what, got, wanted);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::atoi(argv[1]) <= 0) {
-    std::fprintf(stderr, "usage: dpi_change DPI\n");
+  if (argc != 6 || std::atoi(argv[1]) <= 0) {
+    std::fprintf(stderr, "usage: dpi_change DPI CLIENT-WIDTH CLIENT-HEIGHT DX DY\n");
     return 2;
   }
   const int dpi = std::atoi(argv[1]);
+  const SIZE client{std::atol(argv[2]), std::atol(argv[3])};
+  const POINT moved{std::atol(argv[4]), std::atol(argv[5])};
   HWND window = FindWindowA("MurvikForm", nullptr);
   if (window == nullptr) return Fail("no Murvik window");
   DWORD processId = 0;
@@ -97,8 +108,22 @@ int main(int argc, char** argv) {
     return Fail("Murvik left its size at the new DPI to the system");
   }
   if (!page.Read(size)) return Fail("cannot read the size back");
-  rect.right = rect.left + size.cx;
-  rect.bottom = rect.top + size.cy;
+  RECT frame{0, 0, client.cx, client.cy};
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+  if (AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi)) == FALSE) {
+    return Fail("no frame at that DPI");
+  }
+  if (size.cx != frame.right - frame.left) {
+    return Differs("the width given for WM_GETDPISCALEDSIZE", size.cx, frame.right - frame.left);
+  }
+  if (size.cy != frame.bottom - frame.top) {
+    return Differs("the height given for WM_GETDPISCALEDSIZE", size.cy, frame.bottom - frame.top);
+  }
+  constexpr int TooLarge = 9;
+  OffsetRect(&rect, moved.x, moved.y);
+  rect.right = rect.left + size.cx + TooLarge;
+  rect.bottom = rect.top + size.cy + TooLarge;
   if (!page.Write(rect)) return Fail("cannot write the rectangle");
 
   LARGE_INTEGER frequency{};
@@ -109,6 +134,14 @@ int main(int argc, char** argv) {
   SendMessageA(window, WM_DPICHANGED, dpiPair, parameter);
   QueryPerformanceCounter(&end);
   const long long microseconds = (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart;
+  RECT now{};
+  GetWindowRect(window, &now);
+  if (now.left != rect.left) return Differs("the window's left edge", now.left, rect.left);
+  if (now.top != rect.top) return Differs("the window's top edge", now.top, rect.top);
+  RECT inside{};
+  GetClientRect(window, &inside);
+  if (inside.right != client.cx) return Differs("the client width", inside.right, client.cx);
+  if (inside.bottom != client.cy) return Differs("the client height", inside.bottom, client.cy);
   std::printf("rect %ld %ld %ld %ld\nmicroseconds %lld\n", rect.left, rect.top, rect.right,
               rect.bottom, microseconds);
   return 0;

@@ -9,6 +9,7 @@ DPI change; MURVIK_WINE_CLOCK_SCRIPT, MURVIK_WINE_RUN, MURVIK_WINESERVER, MURVIK
 MURVIK_DPI_CHANGE; MURVIK_DPI_PREFIXES, the prefixes' common start (the DPI follows)."""
 
 import os
+import subprocess
 import sys
 import unittest
 
@@ -135,9 +136,21 @@ class FormAtDpi(unittest.TestCase):
                 elif reference is not None:
                     self.assert_box(at, [scaled(v, dpi) for v in reference], f"{dpi} dpi")
 
-    def change_dpi(self, desktop, dpi, prefix):
-        return wine.change_dpi(desktop.env, os.environ["MURVIK_WINE_RUN"],
-                               os.environ["MURVIK_DPI_CHANGE"], prefix, dpi)
+    def change_dpi(self, desktop, dpi, prefix, client, moved):
+        """tests/win32/dpi_change.cpp: the window told it is at dpi, the rectangle suggested
+        moved and too large; it fails unless the window keeps the place and its exact client
+        area, and gave the frame around that for WM_GETDPISCALEDSIZE."""
+        result = subprocess.run(
+            [os.environ["MURVIK_WINE_RUN"], os.environ["MURVIK_DPI_CHANGE"], str(dpi),
+             *map(str, client), *map(str, moved)],
+            env=dict(desktop.env, WINEPREFIX=prefix), capture_output=True, text=True,
+            timeout=300, check=False)
+        if result.returncode == 3:
+            # The 32-bit build under the emulator (docs/testing.md); where 32-bit programs run
+            # natively this runs in full.
+            print(f"NOT TESTED here: {result.stderr.strip()}", file=sys.stderr, flush=True)
+            self.skipTest(result.stderr.strip())
+        self.assertEqual(result.returncode, 0, f"at {dpi} dpi: {result.stderr.strip()}")
 
     def test_dpi_change_keeps_what_the_user_set(self):
         start = DPIS[0]
@@ -181,14 +194,8 @@ class FormAtDpi(unittest.TestCase):
                     legs += [dpi, start]
             for leg, dpi in enumerate(legs):
                 name = f"{leg}-at-{dpi}"
-                try:
-                    self.change_dpi(desktop, dpi, prefix)
-                except wine.OutOfReach as why:
-                    # Said in the output and docs/testing.md: the 32-bit build under the
-                    # emulator; where 32-bit programs run natively this runs in full.
-                    print(f"NOT TESTED here: {why}", file=sys.stderr, flush=True)
-                    self.skipTest(str(why))
                 size = tuple(scaled(v, dpi) for v in DESIGN)
+                self.change_dpi(desktop, dpi, prefix, size, (-40, -30) if leg % 2 else (40, 30))
                 wait_until(lambda: client()[2:] == size, 10,
                            what=f"the client area at {size}, not {client()[2:]}")
                 self.assertIn("_NET_WM_STATE_ABOVE", desktop.wm_state(), "still above")

@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <oleacc.h>
-#include <unknwn.h>
 
-#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "gui/win32/Win32Announcer.h"
+#include "gui/win32/Win32Com.h"
 
 namespace gui::win32 {
 
@@ -18,18 +20,14 @@ class ClientAccessible;
 // IID_IAccessible to a jump into the DLL, not to the id.
 inline const IID& AccessibleInterface() { return __uuidof(IAccessible); }
 
-// Holds one reference of a COM object and gives it back when it goes.
-struct ComReleaser {
-  void operator()(IUnknown* object) const { object->Release(); }
-};
-template <class Interface>
-using ComReference = std::unique_ptr<Interface, ComReleaser>;
-
 // The form's part in the system's accessibility interface (MSAA, which Windows screen readers
-// read): its client area with one child per label, static text named by the label's text, and
-// the events that tell a listening client of each new text. The COM object is made only when
-// a client first asks the window for it; until then the form pays nothing but the events,
-// which the system drops when no one listens.
+// read, Narrator through the system's bridge to UI Automation): its client area with one
+// child per label, static text named by the label's text, the first of them (the digits) the
+// focus while the window has the keyboard; after them one alert object, shown from the alarm
+// until it is stopped and named by the caption then. Screen readers speak a name change of
+// the focus only, and an alert only from an object whose role is alert, so that is where the
+// events go. The COM object is made only when a client first asks the window for it; until
+// then the form pays nothing but the events, which the system drops when no one listens.
 class FormAccessibility {
  public:
   explicit FormAccessibility(const std::vector<Win32LabelPeer*>& labels);
@@ -46,17 +44,38 @@ class FormAccessibility {
   [[nodiscard]] std::optional<LRESULT> Answer(::HWND window, WPARAM flags, LPARAM objectId);
   // A label's text, and with it its accessible name, changed.
   void NameChanged(::HWND window, const Win32LabelPeer& label) const;
+  // The window got the keyboard: the digits are the focus.
+  void FocusGained(::HWND window) const;
+  // The window asks for the user's attention (the alarm): the alert object shows, named by
+  // the caption, and readers that take no MSAA alert are told through the client area's live
+  // region and a UI Automation notification.
+  void Alert(::HWND window);
+  // The alarm is over (Terugzetten, a Page key): the alert object hides again.
+  void AlertOver(::HWND window);
+
+  [[nodiscard]] const std::vector<Win32LabelPeer*>& Labels() const { return labels; }
+  [[nodiscard]] bool Alerting() const { return alerting; }
+  [[nodiscard]] const std::string& AlertName() const { return alertName; }
+  // The alert object's child id, after the labels'.
+  [[nodiscard]] LONG AlertChild() const { return static_cast<LONG>(labels.size()) + 1; }
 
  private:
-  const std::vector<Win32LabelPeer*>& labels;
-  // The thread's COM apartment, entered on the first request, which handing the object over
-  // needs; left again only when this call entered it.
-  bool leaveApartment = false;
-  ComReference<ClientAccessible> object;
-};
+  // The thread's COM apartment, entered when first needed; left again only when this call
+  // entered it.
+  void EnterApartmentOnce();
+  // The client area a live region whose changes are read at once (assertive), set once: when
+  // a client first asks or at the first alarm, whichever comes first.
+  void SetLiveSettingOnce(::HWND window);
 
-// The window asks for the user's attention (the alarm): the same moment as an accessibility
-// alert on its client area, which is named by the window's caption.
-void RaiseAlert(::HWND window);
+  const std::vector<Win32LabelPeer*>& labels;
+  bool apartmentTried = false;
+  bool leaveApartment = false;
+  bool liveSettingSet = false;
+  ::HWND liveSettingWindow = nullptr;
+  bool alerting = false;
+  std::string alertName;
+  ComReference<ClientAccessible> object;
+  Announcer announcer;
+};
 
 }  // namespace gui::win32

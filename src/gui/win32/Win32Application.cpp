@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <mmsystem.h>
 
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include "gui/win32/Win32Form.h"
 #include "gui/win32/Win32MessageLoop.h"
 #include "gui/win32/Win32Resources.h"
+#include "gui/win32/Win32SystemLibrary.h"
 #include "gui/win32/Win32Timer.h"
 
 namespace gui {
@@ -39,14 +39,9 @@ void ShowExceptionWithoutBackend(const std::string& title, const Exception& exce
 
 namespace win32 {
 
-Win32Application::Win32Application() {
-  // The tooltip class comes from the common controls, version 6 through the manifest.
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_WIN95_CLASSES;
-  InitCommonControlsEx(&controls);
-  timerHost = std::make_unique<TimerHost>();
-}
+// The common controls (the hint's tooltip) are loaded when the pointer first comes over a
+// label with a hint: Win32Tooltip.cpp.
+Win32Application::Win32Application() : timerHost(std::make_unique<TimerHost>()) {}
 
 Win32Application::~Win32Application() = default;
 
@@ -79,8 +74,11 @@ gui::HINSTANCE Win32Application::ModuleInstance() const { return GetModuleHandle
 
 // The library takes only a resource of this module, played once without waiting: the
 // request the program makes, rebuilt.
+// winmm is loaded at the first alarm: a start never plays a sound.
 bool Win32Application::PlaySoundResource(const std::string& name) {
-  return PlaySoundA(name.c_str(), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC) != FALSE;
+  static const auto playSound = MultimediaLibrary().Find<decltype(&PlaySoundA)>("PlaySoundA");
+  return playSound != nullptr &&
+         playSound(name.c_str(), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC) != FALSE;
 }
 
 }  // namespace win32

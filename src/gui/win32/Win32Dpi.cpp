@@ -2,6 +2,7 @@
 
 #include "gui/Units.h"
 #include "gui/win32/Win32Handles.h"
+#include "gui/win32/Win32SystemLibrary.h"
 
 namespace gui::win32 {
 namespace {
@@ -9,6 +10,8 @@ namespace {
 using GetDpiForWindowCall = UINT(WINAPI*)(::HWND);
 using AdjustWindowRectExForDpiCall = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 using SystemParametersInfoForDpiCall = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+constexpr int EffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
 // A user32 function by name, or null on a system without it.
 template <typename Call>
@@ -32,6 +35,19 @@ int WindowPixelsPerInch(::HWND window) {
   if (getDpiForWindow != nullptr) {
     const UINT pixelsPerInch = getDpiForWindow(window);
     if (pixelsPerInch > 0) return static_cast<int>(pixelsPerInch);
+    return ScreenPixelsPerInch();
+  }
+  // Windows 8.1 and 10 before version 1607: the monitor's DPI from shcore, which only these
+  // load; Windows 7 has neither and one DPI for all monitors.
+  static const auto getDpiForMonitor =
+      ShellScalingLibrary().Find<GetDpiForMonitorCall>("GetDpiForMonitor");
+  UINT x = 0;
+  UINT y = 0;
+  if (getDpiForMonitor != nullptr &&
+      SUCCEEDED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), EffectiveDpi,
+                                 &x, &y)) &&
+      y > 0) {
+    return static_cast<int>(y);
   }
   return ScreenPixelsPerInch();
 }

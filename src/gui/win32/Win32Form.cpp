@@ -287,12 +287,25 @@ LRESULT Win32FormPeer::Dispatch(::HWND handle, UINT message, WPARAM wParam, LPAR
     case WM_LBUTTONDOWN: MouseDown(lParam, false); return 0;
     case WM_LBUTTONDBLCLK: MouseDown(lParam, true); return 0;
     case WM_LBUTTONUP: MouseUp(lParam); return 0;
+    case WM_MOUSEMOVE: {
+      MSG move{};
+      move.hwnd = handle;
+      move.message = message;
+      move.wParam = wParam;
+      move.lParam = lParam;
+      move.time = static_cast<DWORD>(GetMessageTime());
+      const auto at = static_cast<LPARAM>(GetMessagePos());
+      move.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+      for (Win32LabelPeer* label : labels) label->MouseMoved(move);
+      break;
+    }
     case WM_CAPTURECHANGED: CaptureLost(); return 0;
     case WM_CONTEXTMENU:
       if (ContextMenu(lParam)) return 0;
       break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: Paint(); return 0;
+    case WM_SETFOCUS: accessibility.FocusGained(handle); break;
     case WM_GETOBJECT:
       if (const auto answer = accessibility.Answer(handle, wParam, lParam)) return *answer;
       break;
@@ -396,7 +409,11 @@ bool Win32FormPeer::ContextMenu(LPARAM position) {
 }
 
 bool Win32FormPeer::Flash(Attention what, const FlashRequest& asMade) {
-  if (what == Attention::Ask) RaiseAlert(window.get());
+  if (what == Attention::Ask) {
+    accessibility.Alert(window.get());
+  } else {
+    accessibility.AlertOver(window.get());
+  }
   return FlashAsRequested(asMade);
 }
 

@@ -36,6 +36,8 @@ class Win32LabelPeer : public LabelPeer {
   // The form's window is now at another DPI: the font is made again for it, at the same size
   // in points.
   void PixelsPerInchChanged();
+  // The pointer moved in the form's client area: the hint is made when it first comes over.
+  void MouseMoved(const MSG& move) { tooltip.MouseMoved(move); }
   [[nodiscard]] ControlEvents& Events() const { return events; }
 
  private:

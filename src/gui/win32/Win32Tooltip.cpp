@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <windowsx.h>
+
 #include "gui/win32/Win32Dpi.h"
+#include "gui/win32/Win32SystemLibrary.h"
 
 namespace gui::win32 {
 namespace {
@@ -44,6 +47,13 @@ TOOLINFOA Tooltip::Info() {
 }
 
 void Tooltip::Create() {
+  static const auto initialize =
+      CommonControlsLibrary().Find<decltype(&InitCommonControlsEx)>("InitCommonControlsEx");
+  if (initialize == nullptr) return;
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_WIN95_CLASSES;
+  if (initialize(&controls) == FALSE) return;
   // Not owned by the form: Wine moves a form's owned topmost popups along when the form
   // itself is made topmost, and the form then loses its own topmost state. The tooltip is
   // topmost on its own and goes with this object.
@@ -57,13 +67,25 @@ void Tooltip::Create() {
   SendMessageA(window.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void Tooltip::SetText(const std::string& hint, bool shown) {
+void Tooltip::SetText(const std::string& hint, bool show) {
   text = TooltipLines(hint);
-  if (!window && shown && !text.empty()) Create();
+  shown = show;
   if (!window) return;
   TOOLINFOA info = Info();
   SendMessageA(window.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
   SendMessageA(window.get(), TTM_ACTIVATE, shown && !text.empty() ? TRUE : FALSE, 0);
+}
+
+void Tooltip::MouseMoved(const MSG& move) {
+  if (!window) {
+    const POINT point{GET_X_LPARAM(move.lParam), GET_Y_LPARAM(move.lParam)};
+    if (!shown || text.empty() || PtInRect(&area, point) == FALSE) return;
+    Create();
+    if (!window) return;
+    // From here on the tooltip watches the owner's messages itself; this first move starts
+    // its wait.
+    SendMessageA(window.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+  }
 }
 
 void Tooltip::Place(const RECT& newArea) {

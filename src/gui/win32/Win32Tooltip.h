@@ -10,15 +10,18 @@
 
 namespace gui::win32 {
 
-// A hint over one rectangle of a window's client area, made when first needed. Each
-// carriage return in the text starts a new line. Its width and font follow the owner's DPI.
+// A hint over one rectangle of a window's client area, made when the pointer first comes
+// over it (the common controls load then). Each carriage return in the text starts a new
+// line. Its width and font follow the owner's DPI.
 class Tooltip {
  public:
   Tooltip(::HWND owner, int pixelsPerInch);
 
-  void SetText(const std::string& text, bool shown);
+  void SetText(const std::string& text, bool show);
   void Place(const RECT& area);
   void SetPixelsPerInch(int pixelsPerInch);
+  // The pointer moved in the owner's client area (the message as the owner got it).
+  void MouseMoved(const MSG& move);
 
  private:
   [[nodiscard]] TOOLINFOA Info();
@@ -31,6 +34,7 @@ class Tooltip {
   UniqueFont font;
   UniqueWindow window;
   std::string text;
+  bool shown = false;
   RECT area{};
 };
 
