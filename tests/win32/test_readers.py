@@ -95,8 +95,12 @@ class ScreenReaders(unittest.TestCase):
                          "the digits, the focus, say the time as the window gets the keyboard")
 
 
+        # A reader reads the name when it takes the event: the second key once the first
+        # name was read (an emulated reader takes seconds), as a person presses it.
         since = readers.mark()
         desktop.key("Prior")
+        wait_until(lambda: ("namechange", " 0:01") in readers.said(since)["nvda"], 60,
+                   what="the first new name read")
         desktop.key("Prior")
         released = time.monotonic()
         wait_until(lambda: desktop.title() == "Murvik T: 0:02", 5, what="the caption 0:02")
