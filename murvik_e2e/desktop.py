@@ -13,7 +13,7 @@ from .servers import WindowManager, paint_root, start_sound_server, start_x_serv
 from .sound import Recording
 from .waiting import wait_until
 from .watch import PropertySpy, StateRequests
-from .x11 import Display, window_ids
+from .x11 import Display
 
 # How long a program may take to show its window; more where its start is emulated.
 START_SECONDS = float(os.environ.get("MURVIK_START_SECONDS", "90"))
@@ -102,8 +102,8 @@ class Desktop(Display):
             # open, active and idle in its event loop: the window manager had not yet taken it
             # for the window to close.
             self.focus(self.window)
-            wait_until(lambda: int(self.window) in [int(w, 16) for w in window_ids(
-                self.root_prop("_NET_ACTIVE_WINDOW"))], 20, what="the clock to be active")
+            wait_until(lambda: self.active_window() == int(self.window), 20,
+                       what="the clock to be active")
             self.key("alt+F4")
             try:
                 self.clock.wait(timeout=60)

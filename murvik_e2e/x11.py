@@ -58,6 +58,11 @@ class Display:
     def root_prop(self, name):
         return self.run(["xprop", "-root", name], check=False).strip()
 
+    def active_window(self):
+        """The window the window manager shows as active, as a number; None where none is."""
+        ids = window_ids(self.root_prop("_NET_ACTIVE_WINDOW"))
+        return int(ids[0], 16) if ids else None
+
     def client_list(self, stacking=False):
         """The windows the window manager manages, bottom first when stacking."""
         return window_ids(self.root_prop("_NET_CLIENT_LIST" + "_STACKING" * stacking))

@@ -4,7 +4,7 @@ sees, and what Orca says. The clock runs fast (faketime), so a minute is a few s
 import time
 import unittest
 
-from murvik_e2e import Desktop, caption, main, wait_until, window_ids
+from murvik_e2e import Desktop, caption, main, wait_until
 from murvik_e2e.accessibility import AccessibilityWatch, Orca, start_accessibility_bus
 
 MINUTE_S = 3  # a minute of the clock's, in real seconds
@@ -98,8 +98,7 @@ class ScreenReader(unittest.TestCase):
             mark = len(orca.spoken())
             said = orca.wait_said(mark, lambda s: "Murvik T: 0:00" in s, 15, "the alarm spoken")
             self.assertEqual(desktop.title(), "Murvik T: 0:00")
-            active = window_ids(desktop.root_prop("_NET_ACTIVE_WINDOW"))
-            self.assertEqual([int(w, 16) for w in active], [int(elsewhere)], "another window")
+            self.assertEqual(desktop.active_window(), int(elsewhere), "another window")
             self.assertTrue(any("notification" in s.lower() for s in said), said)
             other.terminate()
 

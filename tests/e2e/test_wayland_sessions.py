@@ -124,7 +124,7 @@ class WaylandSessions(unittest.TestCase):
             ["xmessage", "-geometry", f"300x250+{x + 100}+{y + 150}", "cover"], session.env)
         covered = wait_until(lambda: x11.find_window("^xmessage$"), 20, what="the new window")
         session.click(x + 250, y + height + 60)
-        wait_until(lambda: hex(int(covered)) in x11.root_prop("_NET_ACTIVE_WINDOW"), 10,
+        wait_until(lambda: x11.active_window() == int(covered), 10,
                    what="the new window focused")
         stacking = x11.client_list(stacking=True)
         self.assertGreater(stacking.index(hex(int(window))), stacking.index(hex(int(covered))))
