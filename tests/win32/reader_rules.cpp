@@ -2,9 +2,10 @@
 // them to MSAA events (Wine runs no reader, but shows the events): it hooks the events out of
 // context and, for each one of a Murvik form, prints what each reader would say.
 //   NVDA      drops an event of a window that is neither the foreground window nor topmost;
-//             says a focus event's object; says a name change only of the object that has the
-//             focus (the client area's get_accFocus, with the keyboard in that window); says
-//             an alert only of an object whose role is alert.
+//             says a focus event's object; says a name change only of its own focus object
+//             (the object of the last focus event it took before the change) while that object
+//             still has the focus (the client area's get_accFocus, with the keyboard in that
+//             window); says an alert only of an object whose role is alert.
 //   Narrator  (through the system's MSAA-to-UI-Automation bridge) says a focus event's object
 //             in the foreground window, and a live-region change when the object has a live
 //             setting, which it reads through UI Automation where the system offers it.
@@ -28,6 +29,15 @@ namespace {
 constexpr DWORD LiveRegionChanged = 0x8019;
 constexpr int LiveSettingPropertyId = 30135;
 unsigned long arrivals = 0;
+
+// NVDA's focus object: a name change that came before the focus event is not the focus's.
+struct FocusObject {
+  HWND window = nullptr;
+  LONG objectId = 0;
+  LONG childId = 0;
+  unsigned long arrival = 0;
+};
+FocusObject nvdaFocus;
 
 const char* EventName(DWORD event) {
   switch (event) {
@@ -156,6 +166,9 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LO
   const HWND root = GetAncestor(window, GA_ROOT);
   const bool foreground = GetForegroundWindow() == root;
   const bool topmost = (GetWindowLongA(root, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  const bool nvdaHears = foreground || topmost;
+  // Taken before reading the object: events handed in meanwhile must see it in arrival order.
+  if (event == EVENT_OBJECT_FOCUS && nvdaHears) nvdaFocus = {window, objectId, childId, arrival};
   const Object object = Read(window, objectId, childId);
   Say(arrival, "event", name, object.name,
       std::to_string(objectId) + " " + std::to_string(childId) + " role " +
@@ -163,12 +176,13 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LO
           (topmost ? " topmost" : ""));
   if (!object.found) return;
 
-  const bool nvdaHears = foreground || topmost;
   if (event == EVENT_OBJECT_FOCUS) {
     if (nvdaHears) Say(arrival, "nvda", name, object.name, "the focus");
     if (foreground) Say(arrival, "narrator", name, object.name, "the focus");
   } else if (event == EVENT_OBJECT_NAMECHANGE) {
-    if (nvdaHears && objectId == OBJID_CLIENT && FocusedChild(window) == childId) {
+    const bool isNvdaFocus = nvdaFocus.arrival < arrival && nvdaFocus.window == window &&
+                             nvdaFocus.objectId == objectId && nvdaFocus.childId == childId;
+    if (nvdaHears && isNvdaFocus && FocusedChild(window) == childId) {
       Say(arrival, "nvda", name, object.name, "the focus renamed");
     }
   } else if (event == EVENT_SYSTEM_ALERT) {
