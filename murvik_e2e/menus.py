@@ -45,7 +45,21 @@ def assert_above_shown(test, screen, spot, greyed, opener=None, find_menu=menu_i
     # The pointer out of the picture (where the compositor draws it, it may lie on the items);
     # the menu stays open.
     screen.xdotool("mousemove", 1, 1)
-    menu = screen.screenshot_until(shown, 10, "the menu without the pointer", "menu")
+    # A compositor redraws its pointer when it next paints: until then a picture still has it
+    # at spot, where the menu opened, its outline on the items.
+    pointer = (spot[0], spot[1], spot[0] + 24, spot[1] + 32)
+
+    def shown_without_pointer(shot):
+        if not shown(shot):
+            return False
+        mx0, my0, mx1, my1 = found[0]
+        overlap = (max(mx0, pointer[0]), max(my0, pointer[1]), min(mx1, pointer[2]),
+                   min(my1, pointer[3]))
+        return overlap[0] >= overlap[2] or overlap[1] >= overlap[3] or \
+            shot.count(is_dark, overlap) == 0
+
+    menu = screen.screenshot_until(shown_without_pointer, 10, "the menu without the pointer",
+                                   "menu")
     mx0, my0, mx1, my1 = found[0]
     rows = [(mx0, my0 + (my1 - my0) * n // 3, mx1, my0 + (my1 - my0) * (n + 1) // 3)
             for n in range(3)]

@@ -23,6 +23,16 @@ def near(first, second, tolerance=8):
     return all(abs(a - b) <= tolerance for a, b in zip(first, second))
 
 
+def _runs(values):
+    """(start, [value, ...]) for each run of equal values."""
+    runs, start = [], 0
+    for index in range(1, len(values) + 1):
+        if index == len(values) or values[index] != values[start]:
+            runs.append((start, values[start:index]))
+            start = index
+    return runs
+
+
 class WaylandSessions(unittest.TestCase):
     def test_walk(self):
         """The walk on the session MURVIK_SESSION names, as its row of the table says."""
@@ -266,8 +276,14 @@ class WaylandSessions(unittest.TestCase):
         # frame); a click on a white digit reaches the clock, and brings the frame back where
         # the border can be clicked.
         row = [px for px in range(bare[0], bare[2]) if is_white(shot.pixel(px, middle[1]))]
-        through = next((px, middle[1]) for px in range(row[0], row[-1])
-                       if shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1]))
+        # In the middle of the widest stretch of desktop between the digits, as a person
+        # clicks through a hole: where a scale is fractional, the edge pixels of a stroke
+        # belong to the clock (every logical pixel that shows part of a digit takes clicks).
+        shows_desktop = [shot.pixel(px, middle[1]) == desktop.pixel(px, middle[1])
+                         for px in range(row[0], row[-1])]
+        runs = [(len(run), start) for start, run in _runs(shows_desktop) if run[0]]
+        width, start = max(runs)
+        through = (row[0] + start + width // 2, middle[1])
         before = len(session.clock.log())
         session.click(*through)
         session.click(row[len(row) // 8], middle[1])  # inside the first digit's stroke
