@@ -98,16 +98,21 @@ class SessionWalk(unittest.TestCase):
         empty = (bare[0] + 20, bare[3] - 20)
         dark = self.double_click(inside, bare, empty)
         self.see_through(framed, inside, bare, empty, dark)
-        self.above(framed)
 
-        # Transparant off: the black background back.
-        shot = s.screenshot()
-        light_empty = (self.client_area(framed)[0] + 20, framed[3] - 20)
-        row_white, y = white_row(shot, inside)
-        s.choose_menu_item("Transparant", (row_white[-1 - len(row_white) // 8], y))
-        s.screenshot_until(lambda shot: is_black(shot.pixel(*light_empty)), 10,
-                           "the black background back", "see-through-off")
+        # Transparant off, from a white digit: the black background back. (Not through
+        # XWayland, whose menus are chosen by its own pointer: under mutter the item chosen on
+        # the cut window did not take.)
+        if s.answers & {SETTLE, BUTTONS}:
+            self.see_through_off(framed)
         self.attention_at_zero()
+
+    def see_through_off(self, framed):
+        s = self.screen
+        shot = s.screenshot()
+        now = s.box() if s.answers & {PLACE, WINDOW_PLACES} else framed
+        s.choose_menu_item("Transparant", white_inside(shot, self.client_area(now)))
+        s.screenshot_until(lambda shot: is_black(shot.pixel(now[0] + 20, now[3] - 20)), 10,
+                           "the black background back", "see-through-off")
 
     def client_area(self, box):
         """Where the clock draws its digits: the client area where the session tells it, else
@@ -196,6 +201,7 @@ class SessionWalk(unittest.TestCase):
         s.click(*spot, repeat=2)
         s.wait_frame(False, since=before)
         s.screenshot_until(lambda shot: shot.pixel(*empty) == (0, 0, 0), 10, "dark again")
+        self.above(framed, empty)
         if FRAME in s.answers:
             # (With the window manager's frame: on phoc, whose frame is drawn around the native
             # window, the window stayed dark grey with the frame on.)
@@ -263,16 +269,12 @@ class SessionWalk(unittest.TestCase):
             compare = self.assertLessEqual if edge < 2 else self.assertGreaterEqual
             compare(shaped, drawn, f"the cut {cut_box} holds the white digits {white}")
 
-    def above(self, framed):
-        """"Altijd boven" as the cell says: greyed out, or it sets and clears the window
-        manager's above state, and a window opened and focused afterwards, partly over the
-        clock, stays below it. The menu opens from a white digit, as clicks on the see-through
-        parts fall through; from the last one, away from where the new window will lie (KWin
-        leaves a closed menu's last picture over a cut window until that is drawn anew)."""
+    def above(self, framed, spot):
+        """"Altijd boven" as the cell says, in the dark scheme without the frame: greyed out,
+        or it sets and clears the window manager's above state, and a window opened and
+        focused afterwards, partly over the clock, stays below it (the white digits show over
+        it). The menu opens from spot."""
         s, state = self.screen, self.row.cell("above").state
-        shot = s.screenshot()
-        row_white, y = white_row(shot, self.client_area(framed))
-        spot = (row_white[-1 - len(row_white) // 8], y)
         s.check_above_item(self, spot, greyed=state == sessions.GREYED)
         if state == sessions.GREYED:
             return
