@@ -230,7 +230,9 @@ class X11Screen(_XWindowScreen):
         self.x = self.pictures = self.display
         self.wine = os.environ.get("MURVIK_PLATFORM") == "wine"
         if self.wine:
-            self.answers = self.answers - {FAST_CLOCK}
+            # After the settling menu (Wine's own menu loop) the next click on the clock was
+            # lost: no settle under Wine.
+            self.answers = self.answers - {FAST_CLOCK, SETTLE}
 
     @property
     def window(self):

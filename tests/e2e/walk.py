@@ -313,6 +313,7 @@ class SessionWalk(unittest.TestCase):
         if FAST_CLOCK not in s.answers:
             self.assertEqual(state, sessions.UNTESTED,
                              "attention at zero needs a fast clock, which this screen has not")
+            s.stop_clock()  # the extras start their own
             return
         s.stop_clock()
         s.start_clock(prefix=FAST)
