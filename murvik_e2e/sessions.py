@@ -3,7 +3,8 @@ the session starts (its kind, the window manager or compositor, extra environmen
 behaviour, what the walk (tests/e2e/walk.py) must find there. The README's table of Linux
 desktops is made from these rows (tools/session_table.py) and checked against them, so a claim
 users read is what a test checks. A session is added by a row here and, for a new window
-manager or compositor, its start command in murvik_e2e/starts.py."""
+manager or compositor, its start: a line of WINDOW_MANAGERS in murvik_e2e/servers.py or of
+COMPOSITORS in murvik_e2e/wayland.py."""
 
 import os
 from dataclasses import dataclass, field
@@ -78,11 +79,12 @@ COMPOSITOR = "compositor"
 @dataclass(frozen=True)
 class Session:
     """name: the row's key (MURVIK_SESSION); label: the README's session column; start: the
-    window manager or compositor (murvik_e2e/starts.py); kind: "x11" (an X server with a window
-    manager), "wayland" (a compositor nested on one, the clock native or through XWayland) or
+    window manager or compositor (murvik_e2e/servers.py, murvik_e2e/wayland.py); kind: "x11"
+    (an X server with a window manager), "wayland" (a compositor nested on one, the clock native or through XWayland) or
     "wine"; env: extra environment for the clock; route: "x11" or "wayland", how the clock
     shows its window there; readme: whether the README's Linux table has the row; screen: the
-    monitor's size; extras: checks that only this session needs, by the walk's method names;
+    monitor's size; extras: checks that only this session needs, by the walk's method names
+    (tests/e2e/walk.py), run after it in their order;
     walk: whether the common walk runs here (False: only the frames walk has been made to run
     on the session, and the cells it does not check say "not tested")."""
     name: str
@@ -105,23 +107,27 @@ class Session:
         return self.cells[behaviour].state == state
 
 
+# What only an X11 desktop's walk checks: a press on the digits let go beside the window is no
+# click; a window moved by hand stays where it was put; maximized, a double click leaves it so.
+X11_EXTRAS = ("no_click", "moved_by_hand", "maximized_double_click")
+
 NATIVE_ABOVE = greyed("no way for a native Wayland window to stay above")
 
 SESSIONS = [
     Session("openbox", "X11 with openbox", "x11", "openbox", "x11", {
         "window": yes(), "border": KEPT, "double_click": yes(), "above": yes(),
-        "see_through": yes(), "attention": yes(), "scale": scales("1", "2")}),
+        "see_through": yes(), "attention": yes(), "scale": scales("1", "2")}, extras=X11_EXTRAS),
     Session("xfwm4", "Xfce (xfwm4 4.18, its compositor on)", "x11", "xfwm4", "x11", {
         "window": yes(), "border": KEPT, "double_click": yes(), "above": yes(),
         "see_through": yes("also with the frame on, and clicks on the see-through parts fall "
                            "through"),
-        "attention": yes(), "scale": untested()}),
+        "attention": yes(), "scale": untested()}, extras=X11_EXTRAS),
     Session("xfwm4-no-compositor", "Xfce (xfwm4 4.18, its compositor off)", "x11",
             "xfwm4-no-compositor", "x11", {
                 "window": yes(), "border": KEPT, "double_click": yes(), "above": yes(),
                 "see_through": yes("cut to the digits (X Shape); a click on the digits takes "
-                                   "the frame away and back"),
-                "attention": yes(), "scale": untested()}),
+                                   "the frame away and back", cut=True),
+                "attention": yes(), "scale": untested()}, extras=X11_EXTRAS),
     # xfwm4 with a WAYLAND_DISPLAY left over from a session that has ended: the X server, not
     # the variable, tells the clock whether it is XWayland, so see-through is as without it.
     Session("xfwm4-stale-wayland-display", "Xfce (xfwm4 4.18) with a stale `WAYLAND_DISPLAY`",
@@ -129,19 +135,20 @@ SESSIONS = [
                 "window": yes(), "border": KEPT, "double_click": yes(), "above": yes(),
                 "see_through": yes("also with the frame on"),
                 "attention": yes(), "scale": untested()},
-            env={"WAYLAND_DISPLAY": "murvik-e2e-no-compositor"}, readme=False),
+            env={"WAYLAND_DISPLAY": "murvik-e2e-no-compositor"}, readme=False,
+            extras=X11_EXTRAS),
     Session("marco", "MATE (marco 1.26, its compositor on)", "x11", "marco", "x11", {
         "window": yes(), "border": KEPT, "double_click": yes(), "above": yes(),
         "see_through": yes("at once; with the frame on, a click on a see-through part reaches "
                            "the frame (the clock gets the focus), not the window below"),
         "attention": yes("shown by marco only while the clock is covered"),
-        "scale": untested()}),
+        "scale": untested()}, extras=X11_EXTRAS),
     Session("muffin", "Cinnamon (muffin 5.6)", "x11", "muffin", "x11", {
         "window": yes(), "border": KEPT, "double_click": yes(), "above": yes(),
         "see_through": yes("with the frame on, a click on a see-through part reaches the "
                            "frame, not the window below"),
         "attention": yes("shown by muffin only while the clock is covered"),
-        "scale": untested()}),
+        "scale": untested()}, extras=X11_EXTRAS),
     Session("mutter", "GNOME Wayland (mutter 43 with XWayland; the clock uses X11)", "wayland",
             "mutter", "x11", {
                 "window": yes(),
@@ -149,7 +156,7 @@ SESSIONS = [
                               "it back)", digits="kept"),
                 "double_click": yes(), "above": yes(),
                 "see_through": yes("the window is cut to its digits (X Shape) and drawn with "
-                                   "alpha 0 where it is black"),
+                                   "alpha 0 where it is black", cut=True),
                 "attention": yes("shown by mutter only while the clock is covered or "
                                  "minimised"),
                 "scale": untested()}, xwayland=True),
@@ -169,7 +176,7 @@ SESSIONS = [
                               "was)", digits="kept"),
                 "double_click": yes(), "above": yes(),
                 "see_through": yes("the window is cut to its digits (X Shape) and drawn with "
-                                   "alpha 0 where it is black"),
+                                   "alpha 0 where it is black", cut=True),
                 "attention": yes(), "scale": untested()}, xwayland=True),
     Session("kwin-native", "KDE Plasma Wayland with `QT_QPA_PLATFORM=wayland` (KWin 5.27; the "
             "clock is a native Wayland window)", "wayland", "kwin", "wayland", {
@@ -225,7 +232,7 @@ SESSIONS = [
     Session("wine", "Wine on X11 with openbox", "wine", "openbox", "x11", {
         "window": yes(), "border": KEPT, "double_click": yes(), "above": yes(),
         "see_through": yes(), "attention": untested("Wine's requests go unheard"),
-        "scale": untested()}, readme=False),
+        "scale": untested()}, readme=False, extras=X11_EXTRAS),
 ]
 
 BY_NAME = {session.name: session for session in SESSIONS}
