@@ -80,8 +80,8 @@ COMPOSITOR = "compositor"
 class Session:
     """name: the row's key (MURVIK_SESSION); label: the README's session column; start: the
     window manager or compositor (murvik_e2e/servers.py, murvik_e2e/wayland.py); kind: "x11"
-    (an X server with a window manager), "wayland" (a compositor nested on one, the clock native or through XWayland) or
-    "wine"; env: extra environment for the clock; route: "x11" or "wayland", how the clock
+    (an X server with a window manager), "wayland" (a compositor nested on one, the clock
+    native or through XWayland) or "wine"; env: extra environment for the clock; route: "x11" or "wayland", how the clock
     shows its window there; readme: whether the README's Linux table has the row; screen: the
     monitor's size; extras: checks that only this session needs, by the walk's method names
     (tests/e2e/walk.py), run after it in their order;

@@ -15,8 +15,8 @@ import unittest
 
 from murvik_e2e import caption, is_black, is_dark, is_white, minutes_of, sessions, wait_until
 from murvik_e2e.program import program_command
-from murvik_e2e.screens import (ABOVE, BUTTONS, COVER, FAST, FAST_CLOCK, FRAME, PLACE, SETTLE, SHAPE,
-                                WINDOW_PLACES, Unanswered, screen_for)
+from murvik_e2e.screens import (ABOVE, BUTTONS, COVER, FAST, FAST_CLOCK, FRAME, PLACE, SETTLE,
+                                SHAPE, WINDOW_PLACES, Unanswered, screen_for)
 
 
 def middle(box):
