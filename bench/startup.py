@@ -1,9 +1,10 @@
-"""Start-up time (exec until the window is viewable) and resident memory soon after, for the
-clock and, interleaved with it, a bare Qt 6 window showing the same digits: their medians and
-the ratio show what the clock adds to the toolkit's own start. Measured on a fresh desktop for
-every run, and as a user meets it, every run on one desktop that is already running; there
-both from the frame's map as an X event and by polling for the visible window as a script
-would (`xdotool search --onlyvisible --pid`)."""
+"""Start-up time and resident memory soon after, for the clock and, interleaved with it, two
+bare Qt 6 windows showing the same digits (a widget holding a label, and the label itself as
+the window): their medians and the ratios show what the clock adds to the toolkit's own start.
+Measured as a user meets it, every run on one desktop that is already running, three ways:
+until the digits are drawn (the window's picture read back as the X server reports the
+drawing), until the frame's map (an X event), and by polling for the visible window as a
+script would (`xdotool search --onlyvisible --pid`); and on a fresh desktop for every run."""
 
 import os
 import shlex
@@ -12,7 +13,12 @@ import time
 
 from bench.common import REPO, arguments, median, table
 from murvik_e2e import Desktop, PropertySpy, proc_status, window_ids
-from murvik_e2e.watch import MapEvents
+from murvik_e2e.watch import DrawnEvents, MapEvents
+
+# What each way of timing a start waits for.
+UNTIL = {"drawn": "the window shows its digits (read back as the X server reports drawing)",
+         "mapped": "the window is mapped",
+         "polled": "a poller (xdotool search --onlyvisible --pid) finds the window visible"}
 
 
 def bare_qt_window(executable):
@@ -62,15 +68,16 @@ def polled_until_visible(desktop, process, start):
     return None
 
 
-def on_running_desktop(programs, runs, warmups, settle, poll=False):
-    """Every run on one desktop started once: from starting the program until the window
-    manager maps its frame, the clock's window already mapped inside (an X event, seen by a
-    watcher as it happens), or with poll until a poller finds it visible. The program then runs
-    for `settle` seconds, so that what it does after its first frame is over, and is ended
-    before the next run."""
+def on_running_desktop(programs, runs, warmups, settle, until):
+    """Every run on one desktop started once: from starting the program until (UNTIL) its
+    window first shows the digits, or the window manager maps its frame with the window
+    already mapped inside (each an X event, seen by a watcher as it happens), or until a poller
+    finds it visible. The program then runs for `settle` seconds, so that what it does after
+    its first frame is over, and is ended before the next run."""
     times = {name: [] for name in programs}
+    poll = until == "polled"
     with Desktop(sound=True) as desktop:
-        maps = MapEvents(desktop)
+        maps = (DrawnEvents if until == "drawn" else MapEvents)(desktop)
         try:
             for n in range(warmups + runs):
                 for name, command in programs.items():
@@ -83,7 +90,7 @@ def on_running_desktop(programs, runs, warmups, settle, poll=False):
                     else:
                         event = maps.first_after(start, 60)
                     if event is None:
-                        raise SystemExit(f"{command[0]}: no window mapped within 60 s")
+                        raise SystemExit(f"{command[0]}: no window {until} within 60 s")
                     time.sleep(settle)
                     if process.poll() is not None:
                         raise SystemExit(f"{command[0]} exited after start-up")
@@ -96,20 +103,25 @@ def on_running_desktop(programs, runs, warmups, settle, poll=False):
     return times
 
 
-def running_desktop_figures(programs, args, poll):
+def ratios(medians):
+    """The clock's median against each bare window's."""
+    for name in medians:
+        if name != "clock":
+            print(f"clock / {name} (medians): {medians['clock'] / medians[name]:.3f}")
+
+
+def running_desktop_figures(programs, args, until):
     times = on_running_desktop(programs, args.running_runs, args.warmups, args.running_settle,
-                               poll)
-    until = ("a poller (xdotool search --onlyvisible --pid) finds the window visible" if poll
-             else "the window is mapped")
+                               until)
     print(f"\nOn one running desktop: {args.running_runs} interleaved runs each (after "
-          f"{args.warmups} not counted), ms from start until {until}")
+          f"{args.warmups} not counted), ms from start until {UNTIL[until]}")
     rows = [[f"run {n + 1}"] + [f"{times[name][n]:.1f}" for name in programs]
             for n in range(args.running_runs)]
     medians = {name: median(values) for name, values in times.items()}
     rows.append(["median"] + [f"{medians[name]:.1f}" for name in programs])
     rows.append(["min"] + [f"{min(times[name]):.1f}" for name in programs])
     table([""] + list(programs), rows)
-    print(f"clock / bare Qt (medians): {medians['clock'] / medians['bare Qt']:.3f}")
+    ratios(medians)
 
 
 def main():
@@ -126,11 +138,12 @@ def main():
                        help="starts of each on the running desktop before those counted (2)"),
         p.add_argument("--running-settle", type=float, default=1.0,
                        help="seconds each program runs on after its window is mapped (1)")))
-    programs = {"clock": shlex.split(os.environ["MURVIK_COMMAND"]),
-                "bare Qt": [bare_qt_window(args.executable)]}
+    bare = bare_qt_window(args.executable)
+    programs = {"clock": shlex.split(os.environ["MURVIK_COMMAND"]), "bare Qt": [bare],
+                "bare Qt label": [bare, "--label-window"]}
     if args.desktop != "fresh":
-        running_desktop_figures(programs, args, poll=False)
-        running_desktop_figures(programs, args, poll=True)
+        for until in UNTIL:
+            running_desktop_figures(programs, args, until)
     if args.desktop == "running":
         return
     print("\nA fresh desktop for every run")
@@ -147,8 +160,10 @@ def main():
                for name, results in runs.items()}
     for name, values in medians.items():
         rows.append([f"{name} median"] + [f"{values[k]:.{d}f}" for k, d in keys])
-    rows.append(["clock / bare Qt"] + [
-        f"{medians['clock'][k] / medians['bare Qt'][k]:.2f}" for k, _ in keys])
+    for name in programs:
+        if name != "clock":
+            rows.append([f"clock / {name}"] + [
+                f"{medians['clock'][k] / medians[name][k]:.2f}" for k, _ in keys])
     table(["", "managed ms", "viewable ms", "VmRSS MiB", "VmHWM MiB", "threads"], rows)
 
 

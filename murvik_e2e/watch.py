@@ -130,14 +130,15 @@ class StateRequests:
                    for w, a, s in list(self.lines))
 
 
-class MapEvents:
-    """The moments the window manager maps a window at the top of the screen (map_events.py),
-    as (time.monotonic(), window id), in order."""
+class StampedWindows:
+    """The moments a root-window watcher beside this file reports, as (time.monotonic(),
+    window id), in order."""
+    script, what = None, None
 
     def __init__(self, desktop):
         self.events = []
         self.changed = threading.Condition()
-        self.process = start_root_watcher(desktop, "map_events.py", "map event")
+        self.process = start_root_watcher(desktop, self.script, self.what)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -167,3 +168,13 @@ class MapEvents:
         self.reader.join(timeout=10)
         self.process.stdout.close()
 
+
+
+class MapEvents(StampedWindows):
+    """The moments the window manager maps a window at the top of the screen."""
+    script, what = "map_events.py", "map event"
+
+
+class DrawnEvents(StampedWindows):
+    """The moments a new top-level window first shows dark digits on a light face."""
+    script, what = "drawn_events.py", "drawn window"
