@@ -5,7 +5,8 @@ murvik_packages_build_linux=(cmake g++ make pkg-config qt6-base-dev qt6-multimed
   qt6-base-private-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libwayland-dev
   wayland-protocols googletest libgtest-dev
   fonts-dejavu-core)
-murvik_packages_virtual_display=(python3 xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
+murvik_packages_virtual_display=(python3 xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick
+  libxdamage1)
 # The static checks, and the compiler cache scripts/test builds with.
 murvik_packages_static=(ccache python3)
 # Lint: C++ (clang-tidy reads the Windows backend too, by the cross build) and Python.
