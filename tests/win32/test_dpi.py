@@ -145,6 +145,8 @@ class FormAtDpi(unittest.TestCase):
             env=dict(desktop.env, WINEPREFIX=prefix), capture_output=True, text=True,
             timeout=300, check=False)
         self.assertEqual(result.returncode, 0, f"at {dpi} dpi: {result.stderr.strip()}")
+        # The rectangle and the time the window took, for the log.
+        print(f"at {dpi} dpi: {' '.join(result.stdout.split())}", flush=True)
 
     def test_dpi_change_keeps_what_the_user_set(self):
         start = DPIS[0]
