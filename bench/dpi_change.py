@@ -1,7 +1,7 @@
 """The Windows build under Wine: time from WM_DPICHANGED to the repainted window, the form
 rescaled between 96 and 192 dpi (font, label, hint, frame) and painted once. The message is
-sent by the tests' helper (tests/win32/dpi_change.cpp), which times SendMessage: Murvik
-handles the message on its one thread and repaints before it returns."""
+sent by the tests' helper (tests/win32/dpi_change.cpp), whose hook times SendMessage on
+Murvik's one thread: Murvik handles the message and repaints before it returns."""
 
 import argparse
 import os

@@ -1,69 +1,36 @@
 // Tells Murvik's window that it is now on a monitor of another DPI, as Windows does when the
 // window moves there: WM_GETDPISCALEDSIZE asks for the window's size at that DPI, then
-// WM_DPICHANGED gives the rectangle. Wine never sends these and does not carry their pointers
-// from one process to another, so the SIZE and RECT are written into Murvik's own memory and
-// the messages carry that address.
+// WM_DPICHANGED gives the rectangle. Wine never sends these, and their pointers would mean
+// nothing in another process, so they are sent from Murvik's own thread: this hooks that thread
+// with dpi_hook.dll (WH_GETMESSAGE, for which Wine loads the DLL into Murvik's process), posts
+// the change message to the window and waits for the answer, which comes back through a named
+// file mapping that each process maps itself. Neither process touches the other's memory, which
+// also holds where qemu's user-mode emulator runs a 32-bit Wine: there another process's
+// memory is not where Wine's cross-process calls look.
 //   dpi_change.exe DPI CLIENT-WIDTH CLIENT-HEIGHT DX DY
 // CLIENT-* is the client area the window must have at that DPI. The size given back for
 // WM_GETDPISCALEDSIZE must be the frame around exactly that; the rectangle suggested then is
 // moved by DX, DY and a few pixels too large, as a system that scaled the old size would
 // suggest: the window must take the place and keep its own exact size. Fails (exit 1) with
 // what differs; else prints the rectangle and the microseconds from sending WM_DPICHANGED
-// until the window has handled it, repainting included. Exits with 3, sending nothing, where
-// Murvik's memory cannot be reached that way: a 32-bit Wine run by qemu's user-mode emulator
-// keeps each program's memory elsewhere in its host process than Wine's cross-process calls
-// look (there the program's own answer came back as the rectangle's corner).
+// until the window has handled it, repainting included.
 
-#include <windows.h>
+#include "dpi_hook.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <type_traits>
 
 namespace {
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
+struct Unhooker {
+  void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
 };
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+using UniqueHook = std::unique_ptr<std::remove_pointer_t<HHOOK>, Unhooker>;
 
-// A page of another process's memory, freed with it.
-class RemotePage {
- public:
-  explicit RemotePage(HANDLE owner)
-      : process(owner),
-        address(VirtualAllocEx(owner, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {}
-  ~RemotePage() {
-    if (address != nullptr) VirtualFreeEx(process, address, 0, MEM_RELEASE);
-  }
-  RemotePage(const RemotePage&) = delete;
-  RemotePage& operator=(const RemotePage&) = delete;
-  RemotePage(RemotePage&&) = delete;
-  RemotePage& operator=(RemotePage&&) = delete;
-
-  [[nodiscard]] void* Get() const { return address; }
-  template <typename T>
-  bool Write(const T& value) const {
-    return WriteProcessMemory(process, address, &value, sizeof value, nullptr) != FALSE;
-  }
-  template <typename T>
-  bool Read(T& value) const {
-    return ReadProcessMemory(process, address, &value, sizeof value, nullptr) != FALSE;
-  }
-
- private:
-  HANDLE process;
-  void* address;
-};
+// Emulated, Murvik's process first loads the DLL, which takes seconds there.
+constexpr DWORD AnswerMilliseconds = 120000;
 
 int Fail(const char* what) {
   std::fprintf(stderr, "dpi_change: %s (error %lu)\n", what, GetLastError());
-  return 1;
-}
-
-int Differs(const char* what, long got, long wanted) {
-  std::fprintf(stderr, "dpi_change: %s is %ld, not %ld\n", what, got, wanted);
   return 1;
 }
 
@@ -74,75 +41,56 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: dpi_change DPI CLIENT-WIDTH CLIENT-HEIGHT DX DY\n");
     return 2;
   }
-  const int dpi = std::atoi(argv[1]);
-  const SIZE client{std::atol(argv[2]), std::atol(argv[3])};
-  const POINT moved{std::atol(argv[4]), std::atol(argv[5])};
   HWND window = FindWindowA("MurvikForm", nullptr);
   if (window == nullptr) return Fail("no Murvik window");
   DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  const UniqueHandle process(
-      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+  const DWORD threadId = GetWindowThreadProcessId(window, &processId);
+  const dpi_hook::UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
   if (!process) return Fail("cannot open Murvik's process");
-  // The program's image starts with "MZ" wherever its memory is what these calls reach.
-  char image[2] = {};
-  const auto* base = reinterpret_cast<const void*>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
-  if (ReadProcessMemory(process.get(), base, image, sizeof image, nullptr) == FALSE ||
-      image[0] != 'M' || image[1] != 'Z') {
-    std::fprintf(stderr,
-                 "dpi_change: Murvik's memory is out of reach (its image at %p does not read as "
-                 "one): the process is emulated, and the DPI change cannot be sent here\n",
-                 base);
-    return 3;
-  }
-  const RemotePage page(process.get());
-  if (page.Get() == nullptr) return Fail("no memory in Murvik's process");
 
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  const auto parameter = reinterpret_cast<LPARAM>(page.Get());
-  const auto dpiPair = static_cast<WPARAM>(MAKELONG(dpi, dpi));
-  SIZE size{rect.right - rect.left, rect.bottom - rect.top};
-  if (!page.Write(size)) return Fail("cannot write the size");
-  if (SendMessageA(window, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), parameter) == 0) {
-    return Fail("Murvik left its size at the new DPI to the system");
-  }
-  if (!page.Read(size)) return Fail("cannot read the size back");
-  RECT frame{0, 0, client.cx, client.cy};
-  const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
-  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
-  if (AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi)) == FALSE) {
-    return Fail("no frame at that DPI");
-  }
-  if (size.cx != frame.right - frame.left) {
-    return Differs("the width given for WM_GETDPISCALEDSIZE", size.cx, frame.right - frame.left);
-  }
-  if (size.cy != frame.bottom - frame.top) {
-    return Differs("the height given for WM_GETDPISCALEDSIZE", size.cy, frame.bottom - frame.top);
-  }
-  constexpr int TooLarge = 9;
-  OffsetRect(&rect, moved.x, moved.y);
-  rect.right = rect.left + size.cx + TooLarge;
-  rect.bottom = rect.top + size.cy + TooLarge;
-  if (!page.Write(rect)) return Fail("cannot write the rectangle");
+  const DWORD self = GetCurrentProcessId();
+  const auto names = dpi_hook::NamesFor(self);
+  const dpi_hook::UniqueHandle mapping(
+      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                         sizeof(dpi_hook::Exchange), names.exchange));
+  if (!mapping) return Fail("no exchange for Murvik");
+  const dpi_hook::UniqueView view(
+      MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(dpi_hook::Exchange)));
+  if (!view) return Fail("cannot map the exchange");
+  auto& exchange = *static_cast<dpi_hook::Exchange*>(view.get());
+  exchange.dpi = std::atoi(argv[1]);
+  exchange.client = {std::atol(argv[2]), std::atol(argv[3])};
+  exchange.moved = {std::atol(argv[4]), std::atol(argv[5])};
+  const dpi_hook::UniqueHandle done(CreateEventA(nullptr, TRUE, FALSE, names.done));
+  if (!done) return Fail("no event for Murvik's answer");
 
-  LARGE_INTEGER frequency{};
-  LARGE_INTEGER start{};
-  LARGE_INTEGER end{};
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  SendMessageA(window, WM_DPICHANGED, dpiPair, parameter);
-  QueryPerformanceCounter(&end);
-  const long long microseconds = (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart;
-  RECT now{};
-  GetWindowRect(window, &now);
-  if (now.left != rect.left) return Differs("the window's left edge", now.left, rect.left);
-  if (now.top != rect.top) return Differs("the window's top edge", now.top, rect.top);
-  RECT inside{};
-  GetClientRect(window, &inside);
-  if (inside.right != client.cx) return Differs("the client width", inside.right, client.cx);
-  if (inside.bottom != client.cy) return Differs("the client height", inside.bottom, client.cy);
+  const UniqueHook hook(
+      SetWindowsHookExA(WH_GETMESSAGE, MurvikDpiHook, GetModuleHandleA("dpi_hook.dll"), threadId));
+  if (!hook) return Fail("cannot hook Murvik's thread");
+  const UINT change = RegisterWindowMessageA(dpi_hook::MessageName);
+  if (change == 0 || PostMessageA(window, change, self, 0) == FALSE) {
+    return Fail("cannot post the change to Murvik's window");
+  }
+  const HANDLE ends[] = {done.get(), process.get()};
+  switch (WaitForMultipleObjects(2, ends, FALSE, AnswerMilliseconds)) {
+    case WAIT_OBJECT_0: break;
+    case WAIT_OBJECT_0 + 1: return Fail("Murvik ended before it answered");
+    case WAIT_TIMEOUT:
+      std::fprintf(stderr, "dpi_change: no answer from Murvik's thread in %lu s\n",
+                   AnswerMilliseconds / 1000);
+      return 1;
+    default: return Fail("cannot wait for Murvik's answer");
+  }
+  if (exchange.answered == FALSE) {
+    std::fprintf(stderr, "dpi_change: Murvik's thread could not map the exchange\n");
+    return 1;
+  }
+  if (exchange.failure[0] != '\0') {
+    std::fprintf(stderr, "dpi_change: %s\n", exchange.failure);
+    return 1;
+  }
+  const RECT& rect = exchange.suggested;
   std::printf("rect %ld %ld %ld %ld\nmicroseconds %lld\n", rect.left, rect.top, rect.right,
-              rect.bottom, microseconds);
+              rect.bottom, exchange.microseconds);
   return 0;
 }

@@ -10,7 +10,6 @@ MURVIK_DPI_CHANGE; MURVIK_DPI_PREFIXES, the prefixes' common start (the DPI foll
 
 import os
 import subprocess
-import sys
 import unittest
 
 from murvik_e2e import Desktop, is_dark, is_root, is_white, main, wait_until, wine
@@ -145,12 +144,9 @@ class FormAtDpi(unittest.TestCase):
              *map(str, client), *map(str, moved)],
             env=dict(desktop.env, WINEPREFIX=prefix), capture_output=True, text=True,
             timeout=300, check=False)
-        if result.returncode == 3:
-            # The 32-bit build under the emulator (docs/testing.md); where 32-bit programs run
-            # natively this runs in full.
-            print(f"NOT TESTED here: {result.stderr.strip()}", file=sys.stderr, flush=True)
-            self.skipTest(result.stderr.strip())
         self.assertEqual(result.returncode, 0, f"at {dpi} dpi: {result.stderr.strip()}")
+        # The rectangle and the time the window took, for the log.
+        print(f"at {dpi} dpi: {' '.join(result.stdout.split())}", flush=True)
 
     def test_dpi_change_keeps_what_the_user_set(self):
         start = DPIS[0]
