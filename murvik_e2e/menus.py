@@ -47,14 +47,15 @@ def assert_above_shown(test, screen, spot, greyed, opener=None, find_menu=menu_i
     screen.xdotool("mousemove", 1, 1)
     # A compositor redraws its pointer when it next paints: until then a picture still has it
     # at spot, where the menu opened, its outline on the items.
-    pointer = (spot[0], spot[1], spot[0] + 24, spot[1] + 32)
+    pointer = (spot[0], spot[1], spot[0] + 16, spot[1] + 26)
 
     def shown_without_pointer(shot):
         if not shown(shot):
             return False
+        # Inside the menu's border, which may be dark (Wine's is).
         mx0, my0, mx1, my1 = found[0]
-        overlap = (max(mx0, pointer[0]), max(my0, pointer[1]), min(mx1, pointer[2]),
-                   min(my1, pointer[3]))
+        overlap = (max(mx0 + 2, pointer[0]), max(my0 + 2, pointer[1]),
+                   min(mx1 - 2, pointer[2]), min(my1 - 2, pointer[3]))
         return overlap[0] >= overlap[2] or overlap[1] >= overlap[3] or \
             shot.count(is_dark, overlap) == 0
 
