@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <string>
 
+#include "win_event_listener.h"
+
 namespace {
 
 ULONGLONG started = 0;
@@ -90,21 +92,5 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
 
 int main() {
   started = GetTickCount64();
-  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-    std::fprintf(stderr, "msaa_listener: cannot enter a COM apartment\n");
-    return 1;
-  }
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &OnEvent, 0, 0,
-                                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
-  if (hook == nullptr) {
-    std::fprintf(stderr, "msaa_listener: SetWinEventHook failed (error %lu)\n", GetLastError());
-    return 1;
-  }
-  std::printf("ready\n");
-  std::fflush(stdout);
-  MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
-  UnhookWinEvent(hook);
-  CoUninitialize();
-  return 0;
+  return ListenToWinEvents("msaa_listener", &OnEvent);
 }

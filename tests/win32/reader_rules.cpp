@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <string>
 
+#include "win_event_listener.h"
+
 namespace {
 
 constexpr DWORD LiveRegionChanged = 0x8019;
@@ -199,22 +201,4 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LO
 
 }  // namespace
 
-int main() {
-  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-    std::fprintf(stderr, "reader_rules: cannot enter a COM apartment\n");
-    return 1;
-  }
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &OnEvent, 0, 0,
-                                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
-  if (hook == nullptr) {
-    std::fprintf(stderr, "reader_rules: SetWinEventHook failed (error %lu)\n", GetLastError());
-    return 1;
-  }
-  std::printf("ready\n");
-  std::fflush(stdout);
-  MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
-  UnhookWinEvent(hook);
-  CoUninitialize();
-  return 0;
-}
+int main() { return ListenToWinEvents("reader_rules", &OnEvent); }

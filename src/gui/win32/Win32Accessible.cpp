@@ -51,40 +51,15 @@ std::wstring WindowText(::HWND window) {
 // name, which is the window's caption) is the system's standard object; the labels are its
 // children, plain elements with ids 1..n in the form's order, and the alert object n + 1,
 // which this object answers for.
-class ClientAccessible final : public IAccessible {
+class ClientAccessible final : public ComObject<IAccessible> {
  public:
   ClientAccessible(::HWND owner, const FormAccessibility& formAccessibility,
                    ComReference<IAccessible> standardObject)
       : window(owner), form(&formAccessibility), standard(std::move(standardObject)) {}
-  ClientAccessible(const ClientAccessible&) = delete;
-  ClientAccessible& operator=(const ClientAccessible&) = delete;
-  ClientAccessible(ClientAccessible&&) = delete;
-  ClientAccessible& operator=(ClientAccessible&&) = delete;
 
   void Disconnect() {
     form = nullptr;
     standard.reset();
-  }
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
-    if (result == nullptr) return E_POINTER;
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
-        IsEqualIID(id, AccessibleInterface())) {
-      *result = static_cast<IAccessible*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *result = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override {
-    return static_cast<ULONG>(InterlockedIncrement(&references));
-  }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references);
-    if (left == 0) delete this;  // COM's ownership: the last reference ends the object
-    return static_cast<ULONG>(left);
   }
 
   // IDispatch: clients call IAccessible directly; there is no type library to script it by.
@@ -295,7 +270,7 @@ class ClientAccessible final : public IAccessible {
  private:
   static constexpr LONG DigitsChild = 1;
 
-  ~ClientAccessible() = default;
+  ~ClientAccessible() override = default;
 
   static bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -327,7 +302,10 @@ class ClientAccessible final : public IAccessible {
     return IsChild(child) ? S_FALSE : E_INVALIDARG;
   }
 
-  LONG references = 1;
+  [[nodiscard]] bool Offers(REFIID id) const override {
+    return IsEqualIID(id, IID_IDispatch) != FALSE || IsEqualIID(id, AccessibleInterface()) != FALSE;
+  }
+
   ::HWND window;
   const FormAccessibility* form;
   ComReference<IAccessible> standard;

@@ -36,34 +36,11 @@ RaiseNotificationCall RaiseNotification() {
 
 // The child window's UI Automation element: text named by the last announcement, hosted by
 // the window, which gives it its place in the tree.
-class NotificationProvider final : public IRawElementProviderSimple {
+class NotificationProvider final : public ComObject<IRawElementProviderSimple> {
  public:
   explicit NotificationProvider(::HWND host) : window(host) {}
-  NotificationProvider(const NotificationProvider&) = delete;
-  NotificationProvider& operator=(const NotificationProvider&) = delete;
-  NotificationProvider(NotificationProvider&&) = delete;
-  NotificationProvider& operator=(NotificationProvider&&) = delete;
 
   void SetText(const std::wstring& announced) { text = announced; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override {
-    if (result == nullptr) return E_POINTER;
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, __uuidof(IRawElementProviderSimple))) {
-      *result = static_cast<IRawElementProviderSimple*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *result = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override {
-    return static_cast<ULONG>(InterlockedIncrement(&references));
-  }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references);
-    if (left == 0) delete this;  // COM's ownership: the last reference ends the object
-    return static_cast<ULONG>(left);
-  }
 
   HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
     if (options == nullptr) return E_POINTER;
@@ -99,9 +76,11 @@ class NotificationProvider final : public IRawElementProviderSimple {
   }
 
  private:
-  ~NotificationProvider() = default;
+  ~NotificationProvider() override = default;
+  [[nodiscard]] bool Offers(REFIID id) const override {
+    return IsEqualIID(id, __uuidof(IRawElementProviderSimple)) != FALSE;
+  }
 
-  LONG references = 1;
   ::HWND window;
   std::wstring text;
 };

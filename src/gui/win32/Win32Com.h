@@ -37,4 +37,43 @@ struct ComReleaser {
 template <class Interface>
 using ComReference = std::unique_ptr<Interface, ComReleaser>;
 
+// The IUnknown of a COM object the program makes: made with one reference, ended by the last
+// Release (COM's ownership). Offers names the interfaces it answers for beyond IUnknown.
+template <class Interface>
+class ComObject : public Interface {
+ public:
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+  ComObject(ComObject&&) = delete;
+  ComObject& operator=(ComObject&&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) final {
+    if (result == nullptr) return E_POINTER;
+    if (IsEqualIID(id, IID_IUnknown) || Offers(id)) {
+      *result = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *result = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() final {
+    return static_cast<ULONG>(InterlockedIncrement(&references));
+  }
+  ULONG STDMETHODCALLTYPE Release() final {
+    const LONG left = InterlockedDecrement(&references);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+ protected:
+  ComObject() = default;
+  virtual ~ComObject() = default;
+
+ private:
+  [[nodiscard]] virtual bool Offers(REFIID id) const = 0;
+
+  LONG references = 1;
+};
+
 }  // namespace gui::win32
