@@ -310,7 +310,12 @@ class Session:
                     return file.read().strip()
             return None
 
-        self.env["DISPLAY"] = wait_until(announced, 60, 0.1, f"{self.compositor}'s XWayland")
+        try:
+            self.env["DISPLAY"] = wait_until(announced, 60, 0.1,
+                                             f"{self.compositor}'s XWayland")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; {path}: {announced()!r}; the compositor's log:\n"
+                                 f"{self.compositor_log()[-3000:]}") from None
         self.x11 = Display(self.env, self.screen.artifacts)
 
     def desktop(self):
