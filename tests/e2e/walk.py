@@ -227,7 +227,7 @@ class SessionWalk(unittest.TestCase):
             self.assertGreater(shot.count(is_white, framed), 2000, "white digits stay")
             self.assertLess(shot.count(is_black, framed), 200, "no black left")
             # A click on a white digit takes the frame away.
-            s.click(*white_inside(shot, inside))
+            s.click_after_menu(*white_inside(shot, inside))
             s.wait_frame(False, since=shot)
         else:
             s.choose_menu_item("Transparant", empty)
