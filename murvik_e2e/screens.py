@@ -100,6 +100,10 @@ class Screen:
             raise AssertionError(f"{item!r} is greyed out here")
         self._choose(item, at)
 
+    def click_after_menu(self, x, y):
+        """A click right after a menu item was chosen: by the hand that chose it."""
+        self.click(x, y)
+
     def check_above_item(self, test, spot, greyed):
         """"Altijd boven" in the menu opened at spot: greyed out and unchecked, or in dark
         text like the items around it (murvik_e2e/menus.py)."""
@@ -340,6 +344,12 @@ class XWaylandScreen(_CompositorScreen, _XWindowScreen):
 
     def _choose(self, item, at):
         self.x.choose_menu_item(item, at)
+
+    def click_after_menu(self, x, y):
+        # Right after XWayland's own pointer chose an item, a click through the compositor
+        # was lost now and then with mutter sessions side by side (1 in 8 to 4 in 8): mutter
+        # then handed XWayland no pointer events at all, its pointer still where the item was.
+        self.x.click(x, y)
 
     def check_above_item(self, test, spot, greyed):
         assert_above_shown(test, self.pictures, spot, greyed=greyed, opener=self.x,

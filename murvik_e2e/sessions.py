@@ -168,7 +168,7 @@ SESSIONS = [
                 "double_click": yes(), "above": NATIVE_ABOVE,
                 "see_through": yes("clicks pass through the see-through parts"),
                 "attention": untested("the request goes out as xdg-activation"),
-                "scale": scales("1")}),
+                "scale": scales("1")}, extras=("other_scales",)),
     Session("kwin", "KDE Plasma Wayland (KWin 5.27 with XWayland; the clock uses X11)",
             "wayland", "kwin", "x11", {
                 "window": yes(),
@@ -202,7 +202,7 @@ SESSIONS = [
                 "attention": yes("while out of sight (another workspace): urgent; one in sight "
                                  "gets the focus"),
                 "scale": scales("1")},
-            xwayland=True),
+            xwayland=True, extras=("other_scales",)),
     Session("weston", "weston 10 (native Wayland)", "wayland", "weston", "wayland", {
         "window": yes(),
         "border": yes("but the digits move up and left by the drawn frame: a Wayland window "
@@ -212,7 +212,7 @@ SESSIONS = [
         "attention": no("weston offers no way"),
         "scale": scales("1.25", "1.5", "2",
                         note="see-through: white digits solid, no black left around them")},
-            env={"QT_SCALE_FACTOR": "1.5"}, screen=(1920, 1080)),
+            env={"QT_SCALE_FACTOR": "1.5"}, screen=(1920, 1080), extras=("other_scales",)),
     Session("phoc", "phoc 0.24 (wlroots; native Wayland; its XWayland's window manager cannot "
             "keep windows above)", "wayland", "phoc", "wayland", {
                 "window": yes(),
@@ -223,7 +223,7 @@ SESSIONS = [
                 "attention": yes("phoc gives the clock the focus, without raising it over a "
                                  "window that covers it"),
                 "scale": scales("1")}, xwayland=True,
-            extras=("xwayland_without_above", "handed_down_socket")),
+            extras=("xwayland_without_above", "handed_down_socket", "other_scales")),
     Session("wayfire", "wayfire 0.7.4", "wayland", "wayfire", "wayland", {
         behaviour: untested("it does not start without a graphics device") if behaviour ==
         "window" else untested() for behaviour in BEHAVIOURS}),

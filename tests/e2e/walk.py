@@ -44,6 +44,16 @@ def white_row(shot, box):
     return [px for px in range(box[0], box[2]) if is_white(shot.pixel(px, y))], y
 
 
+def runs(values):
+    """(start, [value, ...]) for each run of equal values."""
+    found, start = [], 0
+    for index in range(1, len(values) + 1):
+        if index == len(values) or values[index] != values[start]:
+            found.append((start, values[start:index]))
+            start = index
+    return found
+
+
 class SessionWalk(unittest.TestCase):
     """kinds: the table's kinds of session an entry point runs."""
     kinds = ("x11", "wine", "wayland")
@@ -217,14 +227,14 @@ class SessionWalk(unittest.TestCase):
             self.assertGreater(shot.count(is_white, framed), 2000, "white digits stay")
             self.assertLess(shot.count(is_black, framed), 200, "no black left")
             # A click on a white digit takes the frame away.
-            s.click(*white_inside(shot, inside))
+            s.click_after_menu(*white_inside(shot, inside))
             s.wait_frame(False, since=shot)
         else:
             s.choose_menu_item("Transparant", empty)
         shot = s.screenshot_until(lambda shot: s.shows_desktop(shot, *empty), 10,
                                   "the desktop through the window", "see-through")
         white = dark.bounding_box(is_white, bare)
-        self.assertGreater(shot.count(is_white, bare), 2000, "white digits stay")
+        self.assertGreater(shot.count(is_white, bare), 4000, "white digits stay")
         self.assertLess(shot.count(is_black, bare), 200, "no black left")
         self.assertEqual(shot.bounding_box(is_white, bare), white, "the white digits stay")
         if self.row.cell("see_through").facts.get("cut"):
@@ -239,8 +249,13 @@ class SessionWalk(unittest.TestCase):
         if s.answers & {SETTLE, BUTTONS}:
             digit = white_inside(shot, bare)
             row_white, y = white_row(shot, bare)
-            through = next((px, y) for px in range(row_white[0], row_white[-1])
-                           if s.shows_desktop(shot, px, y))
+            # In the middle of the widest stretch of desktop between the digits, as a person
+            # clicks through a hole: where a scale is fractional, the edge pixels of a stroke
+            # belong to the clock (every logical pixel that shows part of a digit takes
+            # clicks).
+            shows = [s.shows_desktop(shot, px, y) for px in range(row_white[0], row_white[-1])]
+            width, start = max((len(run), start) for start, run in runs(shows) if run[0])
+            through = (row_white[0] + start + width // 2, y)
             since = s.record_length() if BUTTONS in s.answers else None
             s.click(*through)
             if SETTLE in s.answers:
