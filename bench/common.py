@@ -1,5 +1,6 @@
 """What the benchmarks share beyond the end-to-end toolkit: the command line, the program's
-path, figures in a table, and setting the clock with a key held down."""
+path, a Windows build's settings, figures in a table, and setting the clock with a key held
+down."""
 
 import argparse
 import os
@@ -9,6 +10,15 @@ import statistics
 from murvik_e2e import caption, minutes_of
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def cached(build, name):
+    """A value from the build's CMake cache."""
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+        for line in cache:
+            if line.startswith(name + ":"):
+                return line.split("=", 1)[1].strip()
+    raise SystemExit(f"{build} has no {name}: configure a Windows preset there first")
 
 
 def arguments(description, add=None):

@@ -7,19 +7,10 @@ import argparse
 import os
 import subprocess
 
-from bench.common import REPO, median, table
+from bench.common import REPO, cached, median, table
 from murvik_e2e import Desktop, wine
 
 DESIGN = (698, 335)  # the form's client area at 96 dpi
-
-
-def cached(build, name):
-    """A value from the build's CMake cache."""
-    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
-        for line in cache:
-            if line.startswith(name + ":"):
-                return line.split("=", 1)[1].strip()
-    raise SystemExit(f"{build} has no {name}: configure a Windows preset there first")
 
 
 def change_dpi(env, wine_run, helper, prefix, dpi):

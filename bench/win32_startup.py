@@ -10,18 +10,9 @@ import os
 import subprocess
 import time
 
-from bench.common import REPO, median, table
+from bench.common import REPO, cached, median, table
 from murvik_e2e import Desktop, proc_status
 from murvik_e2e.watch import MapEvents
-
-
-def cached(build, name):
-    """A value from the build's CMake cache."""
-    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
-        for line in cache:
-            if line.startswith(name + ":"):
-                return line.split("=", 1)[1].strip()
-    raise SystemExit(f"{build} has no {name}: configure a Windows preset there first")
 
 
 def start(desktop, maps, command, env, settle):

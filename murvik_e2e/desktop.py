@@ -4,6 +4,7 @@ looked like."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 
 from .pictures import is_root
@@ -106,7 +107,16 @@ class Desktop(Display):
                        what="the clock to be active")
             self.key("alt+F4")
             try:
-                self.clock.wait(timeout=60)
+                try:
+                    self.clock.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    # Once in a few full runs the clock stayed open after the key, active
+                    # and idle in its event loop, no close having reached it: as a person
+                    # would, press it again, and say so in the test's output.
+                    print("close_clock: the clock was still open 20 s after Alt+F4; pressing "
+                          "it again", file=sys.stderr, flush=True)
+                    self.key("alt+F4")
+                    self.clock.wait(timeout=40)
             except subprocess.TimeoutExpired:
                 raise AssertionError("the program did not end when its window was closed\n"
                                      f"active window: {self.root_prop('_NET_ACTIVE_WINDOW')}"

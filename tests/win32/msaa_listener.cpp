@@ -40,20 +40,8 @@ const char* EventName(DWORD event) {
   }
 }
 
-std::string Utf8(BSTR text) {
-  if (text == nullptr) return "<none>";
-  const int length = static_cast<int>(SysStringLen(text));
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
-bool IsMurvikForm(HWND window) {
-  char name[64] = {};
-  return window != nullptr && GetClassNameA(window, name, sizeof name) > 0 &&
-         std::string(name) == "MurvikForm";
-}
+// Text a client can print: "<none>" for a null name.
+std::string Printable(BSTR text) { return text == nullptr ? "<none>" : Utf8(text); }
 
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
                       DWORD) {
@@ -71,7 +59,7 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
   if (SUCCEEDED(found) && accessible != nullptr) {
     BSTR text = nullptr;
     const HRESULT named = accessible->get_accName(target, &text);
-    name = SUCCEEDED(named) ? Utf8(text) : "<name error " + std::to_string(named) + ">";
+    name = SUCCEEDED(named) ? Printable(text) : "<name error " + std::to_string(named) + ">";
     SysFreeString(text);
     VARIANT roleValue{};
     if (SUCCEEDED(accessible->get_accRole(target, &roleValue)) && roleValue.vt == VT_I4) {

@@ -54,19 +54,6 @@ const char* EventName(DWORD event) {
   }
 }
 
-std::string Utf8(const wchar_t* text, int length) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
-bool IsMurvikForm(HWND window) {
-  char name[64] = {};
-  return window != nullptr && GetClassNameA(window, name, sizeof name) > 0 &&
-         std::string(name) == "MurvikForm";
-}
-
 struct Object {
   bool found = false;
   std::string name = "<no object>";
@@ -85,7 +72,7 @@ Object Read(HWND window, LONG objectId, LONG childId) {
   result.found = true;
   BSTR text = nullptr;
   if (SUCCEEDED(accessible->get_accName(target, &text)) && text != nullptr) {
-    result.name = Utf8(text, static_cast<int>(SysStringLen(text)));
+    result.name = Utf8(text);
   } else {
     result.name = "<no name>";
   }
