@@ -1,10 +1,12 @@
 """The accessibility bus of a desktop of its own, what a screen reader sees on it (a listener
 process, accessibility_watch.py) and Orca itself with its speech written to a file."""
 
+import fcntl
 import json
 import os
 import queue
 import subprocess
+import tempfile
 import threading
 import time
 
@@ -117,11 +119,28 @@ AddVoice "en" "MALE1" "en"
 """
 
 
+# Orca will not start while any other Orca of the same user runs on the machine ("Another
+# screen reader process is already running for this session"), whatever its display: a test
+# with Orca waits for another test run's to end. Held until this process ends.
+ORCA_LOCK = os.path.join("/run/lock" if os.access("/run/lock", os.W_OK) else
+                         tempfile.gettempdir(), "murvik-orca.lock")
+_orca_lock = None
+
+
+def hold_orca_lock():
+    global _orca_lock
+    if _orca_lock is None:
+        lock = open(ORCA_LOCK, "a")
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        _orca_lock = lock
+
+
 class Orca:
     """Orca on the display, its speech going through speech-dispatcher into a file (one
     utterance a line), started on the desktop's accessibility bus."""
 
     def __init__(self, display, home):
+        hold_orca_lock()
         self.display, self.home = display, home
         self.speech = os.path.join(home, "speech.txt")
         config = os.path.join(home, "config", "speech-dispatcher")
