@@ -5,12 +5,14 @@ do and reach native Wayland clients and XWayland clients alike. The program gets
 session gives its programs: XDG_RUNTIME_DIR and WAYLAND_DISPLAY, and DISPLAY with XAUTHORITY
 where XWayland runs."""
 
+import contextlib
 import glob
 import json
 import os
 import pwd
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 from dataclasses import dataclass
@@ -365,8 +367,13 @@ class Session:
         return self.clock
 
     def stop_clock(self):
-        self.clock.terminate()
+        # The whole session the clock was started in: under a wrapper (faketime) the clock is
+        # the wrapper's child, and ending the wrapper alone left it on the screen.
+        own = self.clock.own_pid()
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(self.clock.pid, signal.SIGTERM)
         self.clock.wait(timeout=30)
+        wait_until(lambda: not os.path.exists(f"/proc/{own}"), 30, 0.1, "the clock to end")
 
     def clock_buttons(self, since=0):
         """How many pointer button events (presses and releases) the clock has received, by
