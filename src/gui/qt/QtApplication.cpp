@@ -16,6 +16,7 @@
 #include "gui/Exception.h"
 #include "gui/qt/QtAccessible.h"
 #include "gui/qt/QtForm.h"
+#include "gui/qt/QtMessages.h"
 #include "gui/qt/QtTimer.h"
 #include "gui/qt/session/ThisSession.h"
 
@@ -92,6 +93,7 @@ QtApplication::QtApplication() {
   // write fails instead, and Qt ends the program with its message that the X11 connection
   // broke. The program starts no other processes that could inherit the setting.
   std::signal(SIGPIPE, SIG_IGN);
+  WriteToolkitMessagesOnce();
   platformName = SessionPlatform();
   if (!platformName.empty()) {
     arguments[1] = platformOption;
