@@ -13,7 +13,7 @@ import ctypes.util
 import sys
 import time
 
-from root_events import listen_on_root, xlib
+from root_events import listen_on_root, report, xlib
 
 damage = ctypes.CDLL(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
 damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
@@ -135,10 +135,8 @@ def main():
             if shows_digits(display, window):
                 damage.XDamageDestroy(display, damaged)
                 del watched[window]
-                try:
-                    print(f"{stamp:.6f} {window:#x}", flush=True)
-                except BrokenPipeError:
-                    return  # the reader has gone
+                if not report(stamp, window):
+                    return
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ that bypass the window manager (menus, tooltips, override-redirect) are left out
 import ctypes
 import time
 
-from root_events import listen_on_root, xlib
+from root_events import listen_on_root, report, xlib
 
 
 class MapEvent(ctypes.Structure):
@@ -33,11 +33,9 @@ def main():
     while True:
         xlib.XNextEvent(display, ctypes.byref(event))
         stamp = time.monotonic()
-        if event.type == MAP_NOTIFY and event.map.event == root and not event.map.override_redirect:
-            try:
-                print(f"{stamp:.6f} {event.map.window:#x}", flush=True)
-            except BrokenPipeError:
-                return  # the reader has gone
+        if event.type == MAP_NOTIFY and event.map.event == root and \
+                not event.map.override_redirect and not report(stamp, event.map.window):
+            return
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
-"""What the root-window watchers (map_events.py, state_requests.py) share: Xlib through ctypes,
-and a connection that hears the root window's SubstructureNotify, which carries both the maps
-of the window manager's frames and the state requests clients send to the window manager."""
+"""What the root-window watchers (map_events.py, drawn_events.py, state_requests.py) share:
+Xlib through ctypes, a connection that hears the root window's SubstructureNotify (which
+carries the windows clients make, the maps of the window manager's frames and the state
+requests clients send to the window manager), and the line a stamped moment is reported in."""
 
 import ctypes
 import ctypes.util
@@ -16,6 +17,16 @@ xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
 SUBSTRUCTURE_NOTIFY = 1 << 19
+
+
+def report(stamp, window):
+    """One line for the reader (murvik_e2e/watch.py StampedWindows): the moment and the window;
+    False once the reader has gone."""
+    try:
+        print(f"{stamp:.6f} {window:#x}", flush=True)
+    except BrokenPipeError:
+        return False
+    return True
 
 
 def listen_on_root():
